@@ -1,0 +1,13 @@
+# Compile options shared by every target of the project's own code.
+add_library(glyphstrip_options INTERFACE)
+target_compile_features(glyphstrip_options INTERFACE cxx_std_20)
+target_compile_options(glyphstrip_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+
+set(GLYPHSTRIP_SANITIZE "" CACHE STRING
+    "Sanitizers for the whole build, as for -fsanitize= (for example address,undefined)")
+if(GLYPHSTRIP_SANITIZE)
+    add_compile_options(-fsanitize=${GLYPHSTRIP_SANITIZE} -fno-omit-frame-pointer
+                        -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=${GLYPHSTRIP_SANITIZE})
+endif()

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "gdi/Objects.h"
+#include "gdi/Surface.h"
+#include "gdi/Types.h"
+
+namespace gdi {
+
+class RealisedFont;
+
+// Drawing state on one surface: the selected font, pen and brush, text and background colour and
+// background mode, a viewport origin and a clip rectangle. Drawing never writes outside the
+// surface or the clip rectangle. Coordinates given to drawing calls are logical: the origin is
+// added to get surface coordinates.
+class DeviceContext {
+public:
+    explicit DeviceContext(Surface& target);
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+
+    Surface& Target() const { return *target_; }
+
+    // The origin is where logical (0, 0) lies on the surface; the clip is in surface coordinates
+    // and is always kept inside the surface.
+    void SetOrigin(POINT origin) { origin_ = origin; }
+    POINT Origin() const { return origin_; }
+    void SetClip(const RECT& clip);
+    RECT Clip() const { return clip_; }
+
+    // Every drawing call adds the surface rectangle it may have changed to this rectangle, so the
+    // owner of a window surface knows what to present. Null: nobody is told.
+    void SetDamageSink(RECT* sink) { damage_ = sink; }
+
+    void SelectFont(const LogFont& font);
+    void SelectPen(const LogPen& pen) { pen_ = pen; }
+    void SelectBrush(const LogBrush& brush) { brush_ = brush; }
+    const LogFont& SelectedFont() const { return font_; }
+    const LogPen& SelectedPen() const { return pen_; }
+    const LogBrush& SelectedBrush() const { return brush_; }
+
+    COLORREF SetTextColor(COLORREF color);
+    COLORREF SetBkColor(COLORREF color);
+    BackgroundMode SetBkMode(BackgroundMode mode);
+    COLORREF TextColor() const { return textColor_; }
+    COLORREF BkColor() const { return bkColor_; }
+    BackgroundMode BkMode() const { return bkMode_; }
+
+    void FillRect(const RECT& rect, const LogBrush& brush);
+    // Outline with the selected pen, inside filled with the selected brush; right and bottom
+    // coordinates are left out, as for every rectangle.
+    void Rectangle(int left, int top, int right, int bottom);
+    // Plain source copy of w x h pixels from `source` at (sx, sy), clipped to both sides.
+    void BitBlt(int x, int y, int w, int h, const DeviceContext& source, int sx, int sy);
+
+    // The font the selected description realises to, found or made in the font cache.
+    const RealisedFont& Font() const;
+
+private:
+    void FillDevice(RECT deviceRect, COLORREF color);
+    void Damage(const RECT& deviceRect);
+    RECT ToDevice(const RECT& logical) const;
+
+    Surface* target_;
+    POINT origin_{};
+    RECT clip_{};
+    RECT* damage_ = nullptr;
+    LogFont font_ = StockFont();
+    LogPen pen_ = StockPen();
+    LogBrush brush_ = StockBrush();
+    COLORREF textColor_ = RGB(0, 0, 0);
+    COLORREF bkColor_ = RGB(255, 255, 255);
+    BackgroundMode bkMode_ = OPAQUE;
+    mutable const RealisedFont* realised_ = nullptr;
+};
+
+} // namespace gdi

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+namespace wsi {
+
+class Window;
+
+enum class MouseButton : std::uint8_t { Left, Right, Middle };
+
+enum class Key : std::uint8_t { Other, Space, Return, Tab, Escape };
+
+// Modifier and button state carried with input, as bit flags.
+enum ShiftFlag : std::uint16_t {
+    ShiftKey = 1 << 0,
+    AltKey = 1 << 1,
+    CtrlKey = 1 << 2,
+    LeftButtonDown = 1 << 3,
+    RightButtonDown = 1 << 4,
+    MiddleButtonDown = 1 << 5,
+};
+
+// One input or window-state report. Coordinates are client pixels of the target window.
+struct Event {
+    enum class Kind : std::uint8_t {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        MouseLeave,
+        KeyDown,
+        KeyUp,
+        Exposed,  // part of the window must be presented again
+        Resized,  // the client area has a new size: Width x Height
+        CloseRequested,
+    };
+
+    Kind Type = Kind::MouseMove;
+    Window* Target = nullptr;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    MouseButton Button = MouseButton::Left;
+    Key KeyCode = Key::Other;
+    std::uint16_t Shift = 0;
+};
+
+} // namespace wsi

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "gdi/Surface.h"
+#include "gdi/Types.h"
+#include "wsi/Event.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wsi {
+
+// Milliseconds on the backend's clock; only differences mean anything.
+using Millis = std::int64_t;
+
+// A picture with alpha for a window icon: Width x Height pixels, each 0xAARRGGBB, rows top-down.
+struct IconImage {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+};
+
+struct WindowParams {
+    std::string Caption; // UTF-8
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    bool Resizable = true; // a sizeable frame with minimise and maximise
+    std::string AppId;     // window class, matching the desktop entry
+};
+
+// A top-level window: created hidden, shown on request. Its pixels live in a surface the size
+// of the client area; drawing there shows nothing until the changed part is presented.
+class Window {
+public:
+    virtual ~Window() = default;
+
+    virtual void Show() = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetIcon(const IconImage& icon) = 0;
+    virtual void SetClientSize(int width, int height) = 0;
+    virtual gdi::SIZE ClientSize() const = 0;
+
+    // The client area's pixels. The surface is replaced when the client size changes.
+    virtual gdi::Surface& Pixels() = 0;
+    virtual void Present(const gdi::RECT& rect) = 0;
+};
+
+enum class MessageBoxIcon : std::uint8_t { Error, Warning, Information };
+
+// The window system: windows, input, a clock, message boxes and the screen's resolution.
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    virtual std::unique_ptr<Window> CreateWindow(const WindowParams& params) = 0;
+
+    // The next input or window-state report. Sleeps until one arrives or, when a deadline is
+    // given, until the clock reaches it; then returns nothing. Never polls.
+    virtual std::optional<Event> WaitEvent(std::optional<Millis> deadline) = 0;
+    // The next report if one is already waiting; never sleeps.
+    virtual std::optional<Event> PollEvent() = 0;
+    virtual Millis Now() const = 0;
+
+    // A modal box with one OK button; returns when the user has dismissed it.
+    virtual void ShowMessageBox(const std::string& title, const std::string& text,
+                                MessageBoxIcon icon) = 0;
+
+    virtual int PixelsPerInch() const = 0;
+};
+
+} // namespace wsi
