@@ -38,8 +38,11 @@ public:
     // Destroys every owned component, the most recently inserted first.
     void DestroyComponents();
 
-    // Called on the owner once its stored layout has been read.
+    // Called on each component once the stored layout it came from has been read.
     virtual void Loaded() {}
+    // A stored layout nests this component's object inside `parent`'s; controls take it as
+    // their parent window.
+    virtual void SetParentComponent(TComponent* parent) { (void)parent; }
 
 protected:
     void SetLoading(bool loading);
