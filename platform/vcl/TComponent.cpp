@@ -11,9 +11,13 @@ const ClassInfo& TObject::StaticClass() {
     return info;
 }
 
-const std::string& TObject::ClassName() const { return ClassType().Name(); }
+const std::string& TObject::ClassName() const {
+    return ClassType().Name();
+}
 
-bool TObject::InheritsFrom(const ClassInfo& cls) const { return ClassType().InheritsFrom(cls); }
+bool TObject::InheritsFrom(const ClassInfo& cls) const {
+    return ClassType().InheritsFrom(cls);
+}
 
 const ClassInfo& TPersistent::StaticClass() {
     static const ClassInfo info =
@@ -23,7 +27,10 @@ const ClassInfo& TPersistent::StaticClass() {
 
 const ClassInfo& TComponent::StaticClass() {
     static const ClassInfo info =
-        ClassBuilder<TComponent>("TComponent", &TPersistent::StaticClass()).Build();
+        ClassBuilder<TComponent>("TComponent", &TPersistent::StaticClass())
+            .Property("Left", &TComponent::SetDesignLeft)
+            .Property("Top", &TComponent::SetDesignTop)
+            .Build();
     return info;
 }
 
@@ -55,7 +62,9 @@ void TComponent::SetLoading(bool loading) {
     state_ = loading ? (state_ | csLoading) : (state_ & ~csLoading);
 }
 
-void TComponent::InsertComponent(TComponent* component) { components_.push_back(component); }
+void TComponent::InsertComponent(TComponent* component) {
+    components_.push_back(component);
+}
 
 void TComponent::RemoveComponent(TComponent* component) {
     std::erase(components_, component);

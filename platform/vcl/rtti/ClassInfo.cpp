@@ -7,7 +7,8 @@ namespace {
 
 template <class Info>
 const Info* FindIn(const std::vector<Info>& items, std::string_view name) {
-    auto it = std::find_if(items.begin(), items.end(), [&](const Info& i) { return i.Name == name; });
+    auto it =
+        std::find_if(items.begin(), items.end(), [&](const Info& i) { return i.Name == name; });
     return it == items.end() ? nullptr : &*it;
 }
 
@@ -23,7 +24,8 @@ ClassInfo::ClassInfo(std::string name, const ClassInfo* parent, Factory factory,
                      std::vector<PropertyInfo> properties, std::vector<FieldInfo> fields,
                      std::vector<MethodInfo> methods)
     : name_(std::move(name)), parent_(parent), factory_(std::move(factory)),
-      properties_(std::move(properties)), fields_(std::move(fields)), methods_(std::move(methods)) {}
+      properties_(std::move(properties)), fields_(std::move(fields)), methods_(std::move(methods)) {
+}
 
 bool ClassInfo::InheritsFrom(const ClassInfo& other) const {
     for (const ClassInfo* c = this; c != nullptr; c = c->parent_)

@@ -21,8 +21,7 @@ struct PropertyConverter;
 [[noreturn]] void ThrowWrongKind(const PropertyValue& value, std::string_view expected);
 
 template <std::integral V>
-    requires(!std::same_as<V, bool>)
-struct PropertyConverter<V> {
+requires(!std::same_as<V, bool>) struct PropertyConverter<V> {
     static V From(const PropertyValue& value) {
         const auto* number = std::get_if<std::int64_t>(&value);
         if (number == nullptr)

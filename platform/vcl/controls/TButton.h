@@ -1,0 +1,51 @@
+#pragma once
+
+#include "vcl/Unicode.h"
+#include "vcl/controls/TWinControl.h"
+
+namespace vcl {
+
+// A push button with a caption. A left press and release inside it clicks it; so do Space (on
+// release) and Enter while it has the focus. It looks normal, hot (pointer over it), pressed or
+// focused, in the themed or the classic look.
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* owner);
+
+    static const ClassInfo& StaticClass();
+    const ClassInfo& ClassType() const override { return StaticClass(); }
+
+    const UnicodeString& Caption() const { return caption_; }
+    void SetCaption(const UnicodeString& caption);
+    bool Pressed() const { return pressed_; }
+    bool Hot() const { return hot_; }
+
+    // Fires OnClick.
+    virtual void Click();
+    TNotifyEvent OnClick;
+
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void KeyDown(std::uint16_t& key, TShiftState shift) override;
+    void KeyUp(std::uint16_t& key, TShiftState shift) override;
+
+protected:
+    void PaintWindow(gdi::HDC dc) override;
+
+private:
+    void SetPressed(bool pressed);
+    void PaintThemedFrame(gdi::DeviceContext& dc) const;
+    void PaintClassicFrame(gdi::DeviceContext& dc) const;
+    void PaintFocusRect(gdi::DeviceContext& dc, const gdi::RECT& rect) const;
+
+    UnicodeString caption_;
+    bool pressed_ = false;
+    bool hot_ = false;
+    bool tracking_ = false; // a left press began inside and has not been released
+    bool spaceDown_ = false;
+};
+
+} // namespace vcl

@@ -1,0 +1,140 @@
+#include "vcl/controls/TControl.h"
+
+#include "vcl/controls/TWinControl.h"
+#include "vcl/forms/TForm.h"
+#include "vcl/rtti/ClassBuilder.h"
+
+namespace vcl {
+
+const ClassInfo& TControl::StaticClass() {
+    static const ClassInfo info = ClassBuilder<TControl>("TControl", &TComponent::StaticClass())
+                                      .Property("Left", &TControl::SetLeft)
+                                      .Property("Top", &TControl::SetTop)
+                                      .Property("Width", &TControl::SetWidth)
+                                      .Property("Height", &TControl::SetHeight)
+                                      .Property("Visible", &TControl::SetVisible)
+                                      .Property("Color", &TControl::SetColor)
+                                      .Property("ParentFont", &TControl::SetParentFont)
+                                      .Nested("Font", &TControl::Font)
+                                      .Event("OnMouseMove", &TControl::OnMouseMove)
+                                      .Build();
+    return info;
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_unique<TFont>()) {
+    font_->OnChange = [this] { FontChanged(); };
+}
+
+TControl::~TControl() {
+    SetParent(nullptr);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_)
+        return;
+    if (parent_ != nullptr) {
+        Invalidate();
+        parent_->RemoveControl(this);
+    }
+    parent_ = parent;
+    if (parent_ != nullptr) {
+        parent_->InsertControl(this);
+        ParentFontChanged();
+        Invalidate();
+    }
+}
+
+void TControl::SetParentComponent(TComponent* parent) {
+    if (auto* container = dynamic_cast<TWinControl*>(parent))
+        SetParent(container);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    const gdi::RECT bounds{left, top, left + std::max(width, 0), top + std::max(height, 0)};
+    if (bounds == bounds_)
+        return;
+    Invalidate();
+    bounds_ = bounds;
+    Invalidate();
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == visible_)
+        return;
+    visible_ = visible;
+    if (parent_ != nullptr)
+        parent_->Invalidate();
+}
+
+bool TControl::Showing() const {
+    if (!visible_)
+        return false;
+    return parent_ == nullptr ? dynamic_cast<const TForm*>(this) != nullptr : parent_->Showing();
+}
+
+void TControl::SetColor(TColor color) {
+    if (color == color_)
+        return;
+    color_ = color;
+    Invalidate();
+}
+
+void TControl::SetParentFont(bool parentFont) {
+    parentFont_ = parentFont;
+    ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+    if (!parentFont_ || parent_ == nullptr)
+        return;
+    followingParent_ = true;
+    font_->Assign(*parent_->Font());
+    followingParent_ = false;
+}
+
+void TControl::FontChanged() {
+    // A font set on the control itself stops it following its parent's.
+    if (!followingParent_)
+        parentFont_ = false;
+    Invalidate();
+}
+
+void TControl::Invalidate() {
+    if (TForm* form = ParentForm())
+        form->InvalidateRect(VisibleRectOnForm());
+}
+
+TForm* TControl::ParentForm() const {
+    return parent_ == nullptr ? nullptr : parent_->ParentForm();
+}
+
+gdi::POINT TControl::OriginOnForm() const {
+    if (parent_ == nullptr)
+        return {0, 0};
+    const gdi::POINT parentOrigin = parent_->OriginOnForm();
+    return {parentOrigin.x + Left(), parentOrigin.y + Top()};
+}
+
+gdi::RECT TControl::VisibleRectOnForm() const {
+    const gdi::POINT origin = OriginOnForm();
+    const gdi::RECT own = gdi::OffsetRect(ClientRect(), origin.x, origin.y);
+    return parent_ == nullptr ? own : gdi::IntersectRect(own, parent_->VisibleRectOnForm());
+}
+
+void TControl::ChangeScale(int m, int d) {
+    SetBounds(MulDiv(Left(), m, d), MulDiv(Top(), m, d), MulDiv(Width(), m, d),
+              MulDiv(Height(), m, d));
+    if (!parentFont_)
+        font_->SetHeight(MulDiv(font_->Height(), m, d));
+}
+
+void TControl::MouseDown(TMouseButton, TShiftState, int, int) {}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove)
+        OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton, TShiftState, int, int) {}
+
+} // namespace vcl

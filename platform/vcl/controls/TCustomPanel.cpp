@@ -1,0 +1,60 @@
+#include "vcl/controls/TCustomPanel.h"
+
+#include "vcl/graphics/StyleServices.h"
+#include "vcl/rtti/ClassBuilder.h"
+
+namespace vcl {
+
+const ClassInfo& TCustomPanel::StaticClass() {
+    static const ClassInfo info =
+        ClassBuilder<TCustomPanel>("TCustomPanel", &TCustomControl::StaticClass())
+            .Property("Caption", &TCustomPanel::SetCaption)
+            .Property("ParentBackground", &TCustomPanel::SetParentBackground)
+            .Build();
+    return info;
+}
+
+TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
+    SetBounds(0, 0, 185, 41);
+}
+
+void TCustomPanel::SetCaption(const UnicodeString& caption) {
+    caption_ = caption;
+    Invalidate();
+}
+
+void TCustomPanel::SetBevelOuter(TBevelCut bevel) {
+    bevelOuter_ = bevel;
+    Invalidate();
+}
+
+void TCustomPanel::EraseBackground(gdi::DeviceContext& dc) {
+    const bool parentShows = StyleServices::Enabled() && parentBackground_ && Parent() != nullptr;
+    const TColor background = parentShows ? Parent()->Color() : Color();
+    dc.FillRect(ClientRect(), {gdi::BS_SOLID, ColorToRGB(background)});
+}
+
+void TCustomPanel::Paint() {
+    TCanvas& canvas = *Canvas();
+    if (bevelOuter_ != bvNone) {
+        const bool raised = bevelOuter_ == bvRaised;
+        const TColor topLeft = raised ? clBtnHighlight : clBtnShadow;
+        const TColor bottomRight = raised ? clBtnShadow : clBtnHighlight;
+        canvas.Brush()->SetStyle(bsSolid);
+        canvas.Brush()->SetColor(topLeft);
+        canvas.FillRect({0, 0, Width(), bevelWidth_});
+        canvas.FillRect({0, 0, bevelWidth_, Height()});
+        canvas.Brush()->SetColor(bottomRight);
+        canvas.FillRect({0, Height() - bevelWidth_, Width(), Height()});
+        canvas.FillRect({Width() - bevelWidth_, 0, Width(), Height()});
+    }
+    if (caption_.empty())
+        return;
+    canvas.Font()->Assign(*Font());
+    canvas.Brush()->SetStyle(bsClear);
+    gdi::RECT text{bevelWidth_, bevelWidth_, Width() - bevelWidth_, Height() - bevelWidth_};
+    gdi::DrawTextW(canvas.Handle(), caption_.data(), int(caption_.size()), &text,
+                   gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
+}
+
+} // namespace vcl

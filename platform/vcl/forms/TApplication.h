@@ -1,0 +1,101 @@
+#pragma once
+
+#include "vcl/Exceptions.h"
+#include "vcl/TComponent.h"
+#include "vcl/forms/TimerQueue.h"
+#include "wsi/WindowSystem.h"
+
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+class TForm;
+
+// The application: owns the window system and the forms, runs the message loop. Input comes
+// first; paint requests and timer ticks are dispatched only when no input waits. The loop
+// sleeps until the next input or timer deadline. An exception escaping a handler is shown in an
+// error box and the loop goes on.
+class TApplication : public TComponent {
+public:
+    explicit TApplication(std::unique_ptr<wsi::WindowSystem> windowSystem);
+    ~TApplication() override;
+
+    void Initialize() {}
+    bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
+    void SetMainFormOnTaskBar(bool onTaskBar) { mainFormOnTaskBar_ = onTaskBar; }
+
+    // Makes a form of class T owned by the application, storing it in `reference` before its
+    // constructor runs; if the constructor throws, `reference` is null again and the exception
+    // passes on. The first form made this way becomes the main form.
+    template <class T>
+    void CreateForm(T*& reference);
+
+    // Shows the main form and dispatches messages until the application terminates.
+    void Run();
+    // Dispatches everything already waiting or due, without sleeping.
+    void ProcessMessages();
+    void Terminate() { terminated_ = true; }
+    bool Terminated() const { return terminated_; }
+
+    // Shows the exception's message in an error box titled with the application's title.
+    void ShowException(const Exception* exception);
+    // Shows the exception being handled; call it inside a catch block.
+    void HandleException(TObject* sender);
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    const std::string& AppId() const { return appId_; }
+    void SetAppId(std::string appId) { appId_ = std::move(appId); }
+    const std::optional<wsi::IconImage>& Icon() const { return icon_; }
+    void SetIcon(std::optional<wsi::IconImage> icon) { icon_ = std::move(icon); }
+
+    TForm* MainForm() const { return mainForm_; }
+    wsi::WindowSystem& WindowSystem() const { return *windowSystem_; }
+    TimerQueue& Timers() { return timers_; }
+
+    void AddForm(TForm& form);
+    void RemoveForm(TForm& form);
+
+private:
+    void FormCreated(TForm& form);
+    // One step of the loop; false when nothing could ever happen again.
+    bool HandleMessage(bool wait);
+    void Dispatch(const wsi::Event& event);
+    bool PaintOne();
+    bool FireDueTimer();
+    void PresentAll();
+    TForm* FormOf(const wsi::Window* window) const;
+
+    std::unique_ptr<wsi::WindowSystem> windowSystem_;
+    TimerQueue timers_;
+    std::vector<TForm*> forms_; // owned as components
+    TForm* mainForm_ = nullptr;
+    bool mainFormOnTaskBar_ = false;
+    bool terminated_ = false;
+    std::string title_;
+    std::string appId_;
+    std::optional<wsi::IconImage> icon_;
+};
+
+// The application object, made by start-up before the program's entry function runs.
+extern TApplication* Application;
+
+template <class T>
+void TApplication::CreateForm(T*& reference) {
+    void* memory = ::operator new(sizeof(T));
+    reference = static_cast<T*>(memory);
+    try {
+        ::new (memory) T(this);
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(memory);
+        throw;
+    }
+    FormCreated(*reference);
+}
+
+} // namespace vcl

@@ -1,0 +1,358 @@
+#include "vcl/forms/TForm.h"
+
+#include "vcl/controls/TCustomControl.h"
+#include "vcl/forms/StandardClasses.h"
+#include "vcl/forms/TApplication.h"
+#include "vcl/forms/TScreen.h"
+#include "vcl/resources/ModuleResources.h"
+#include "vcl/rtti/ClassBuilder.h"
+#include "vcl/streams/FormReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <functional>
+
+namespace vcl {
+
+template <>
+struct PropertyConverter<TPosition> {
+    static TPosition From(const PropertyValue& value) {
+        static constexpr std::array<IdentEntry<TPosition>, 5> names{{
+            {"poDesigned", poDesigned},
+            {"poDefault", poDefault},
+            {"poDefaultPosOnly", poDefaultPosOnly},
+            {"poDefaultSizeOnly", poDefaultSizeOnly},
+            {"poScreenCenter", poScreenCenter},
+        }};
+        return IdentToValue<TPosition>(names, value, "TPosition", false);
+    }
+};
+
+namespace {
+
+TShiftState ToShiftState(std::uint16_t shift) {
+    TShiftState state = 0;
+    const std::pair<std::uint16_t, TShiftFlag> map[] = {
+        {wsi::ShiftKey, ssShift},        {wsi::AltKey, ssAlt},
+        {wsi::CtrlKey, ssCtrl},          {wsi::LeftButtonDown, ssLeft},
+        {wsi::RightButtonDown, ssRight}, {wsi::MiddleButtonDown, ssMiddle},
+    };
+    for (const auto& [from, to] : map)
+        if ((shift & from) != 0)
+            state |= to;
+    return state;
+}
+
+TMouseButton ToMouseButton(wsi::MouseButton button) {
+    switch (button) {
+    case wsi::MouseButton::Right:
+        return mbRight;
+    case wsi::MouseButton::Middle:
+        return mbMiddle;
+    default:
+        return mbLeft;
+    }
+}
+
+std::uint16_t ToVirtualKey(wsi::Key key) {
+    switch (key) {
+    case wsi::Key::Space:
+        return VK_SPACE;
+    case wsi::Key::Return:
+        return VK_RETURN;
+    case wsi::Key::Tab:
+        return VK_TAB;
+    case wsi::Key::Escape:
+        return VK_ESCAPE;
+    default:
+        return 0;
+    }
+}
+
+// Calls `visit` for every control below `parent`, depth first in z-order.
+void ForEachControl(const TWinControl& parent, const std::function<void(TControl&)>& visit) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl& control = *parent.Controls(i);
+        visit(control);
+        if (auto* container = dynamic_cast<TWinControl*>(&control))
+            ForEachControl(*container, visit);
+    }
+}
+
+} // namespace
+
+const ClassInfo& TForm::StaticClass() {
+    static const ClassInfo info = ClassBuilder<TForm>("TForm", &TWinControl::StaticClass())
+                                      .Property("Caption", &TForm::SetCaption)
+                                      .Property("ClientHeight", &TForm::SetClientHeight)
+                                      .Property("ClientWidth", &TForm::SetClientWidth)
+                                      .Property("OldCreateOrder", &TForm::SetOldCreateOrder)
+                                      .Property("PixelsPerInch", &TForm::SetPixelsPerInch)
+                                      .Property("TextHeight", &TForm::SetTextHeight)
+                                      .Property("Position", &TForm::SetPosition)
+                                      .Build();
+    return info;
+}
+
+TForm::TForm(TComponent* owner) : TWinControl(owner), pixelsPerInch_(Screen().PixelsPerInch()) {
+    TControl::SetBounds(0, 0, 320, 240);
+    if (Application != nullptr)
+        Application->AddForm(*this);
+}
+
+TForm::~TForm() {
+    BeginDestroy();
+    // Controls and components go while the window they draw on still exists.
+    while (ControlCount() > 0)
+        delete Controls(ControlCount() - 1);
+    DestroyComponents();
+    if (Application != nullptr)
+        Application->RemoveForm(*this);
+}
+
+void TForm::ReadStoredLayout() {
+    std::string name = ClassName();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    const auto layout = ModuleResources().FindResource(RT_RCDATA, name);
+    if (!layout)
+        throw EResNotFound("Resource " + name + " not found");
+    RegisterStandardClasses();
+    ReadComponentResource(*this, *layout);
+}
+
+void TForm::Loaded() {
+    TWinControl::Loaded();
+    const int screenPpi = Screen().PixelsPerInch();
+    if (pixelsPerInch_ > 0 && pixelsPerInch_ != screenPpi)
+        ChangeScale(screenPpi, pixelsPerInch_);
+    pixelsPerInch_ = screenPpi;
+}
+
+void TForm::SetCaption(const UnicodeString& caption) {
+    caption_ = caption;
+    if (window_)
+        window_->SetCaption(Utf16ToUtf8(caption_));
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    TControl::SetBounds(left, top, width, height);
+    Window().SetClientSize(Width(), Height());
+    ReleaseCanvases();
+}
+
+wsi::Window& TForm::Window() {
+    if (!window_) {
+        wsi::WindowParams params;
+        params.Caption = Utf16ToUtf8(caption_);
+        params.ClientWidth = Width();
+        params.ClientHeight = Height();
+        params.AppId = Application->AppId();
+        window_ = Application->WindowSystem().CreateWindow(params);
+    }
+    return *window_;
+}
+
+void TForm::Show() {
+    wsi::Window& window = Window();
+    if (const auto& icon = Application->Icon())
+        window.SetIcon(*icon);
+    SetVisible(true);
+    window.Show();
+    shown_ = true;
+    if (activeControl_ == nullptr)
+        SelectFirst();
+    InvalidateRect(ClientRect());
+}
+
+void TForm::Close() {
+    if (Application != nullptr && Application->MainForm() == this)
+        Application->Terminate();
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+    if (control == activeControl_)
+        return;
+    TWinControl* previous = std::exchange(activeControl_, control);
+    if (previous != nullptr)
+        previous->FocusChanged(false);
+    if (activeControl_ != nullptr)
+        activeControl_->FocusChanged(true);
+}
+
+void TForm::SelectFirst() {
+    TWinControl* first = nullptr;
+    ForEachControl(*this, [&](TControl& c) {
+        auto* candidate = dynamic_cast<TWinControl*>(&c);
+        if (candidate != nullptr && candidate->CanFocus() &&
+            (first == nullptr || candidate->TabOrder() < first->TabOrder()))
+            first = candidate;
+    });
+    SetActiveControl(first);
+}
+
+void TForm::SelectNext() {
+    std::vector<TWinControl*> order;
+    ForEachControl(*this, [&](TControl& c) {
+        if (auto* candidate = dynamic_cast<TWinControl*>(&c); candidate && candidate->CanFocus())
+            order.push_back(candidate);
+    });
+    if (order.empty())
+        return;
+    std::stable_sort(order.begin(), order.end(), [](const TWinControl* a, const TWinControl* b) {
+        return a->TabOrder() < b->TabOrder();
+    });
+    auto current = std::find(order.begin(), order.end(), activeControl_);
+    const bool atEnd = current == order.end() || std::next(current) == order.end();
+    SetActiveControl(atEnd ? order.front() : *std::next(current));
+}
+
+void TForm::InvalidateRect(const gdi::RECT& rect) {
+    if (IsDestroying())
+        return;
+    invalid_ = gdi::UnionRect(invalid_, gdi::IntersectRect(rect, ClientRect()));
+}
+
+void TForm::PaintInvalid() {
+    const gdi::RECT area = std::exchange(invalid_, gdi::RECT{});
+    if (area.IsEmpty() || !window_)
+        return;
+    const std::function<void(TWinControl&)> paint = [&](TWinControl& control) {
+        if (!control.Visible())
+            return;
+        const gdi::RECT clip = gdi::IntersectRect(control.VisibleRectOnForm(), area);
+        if (clip.IsEmpty())
+            return;
+        gdi::DeviceContext dc(window_->Pixels());
+        dc.SetOrigin(control.OriginOnForm());
+        dc.SetClip(clip);
+        dc.SetDamageSink(&damage_);
+        control.PaintHandler(dc);
+        for (int i = 0; i < control.ControlCount(); ++i)
+            if (auto* child = dynamic_cast<TWinControl*>(control.Controls(i)))
+                paint(*child);
+    };
+    paint(*this);
+}
+
+void TForm::PresentChanges() {
+    const gdi::RECT changed = std::exchange(damage_, gdi::RECT{});
+    if (shown_ && window_ && !changed.IsEmpty())
+        window_->Present(changed);
+}
+
+std::unique_ptr<gdi::DeviceContext> TForm::DeviceContextFor(const TWinControl& control) {
+    auto dc = std::make_unique<gdi::DeviceContext>(Window().Pixels());
+    dc->SetOrigin(control.OriginOnForm());
+    dc->SetClip(control.VisibleRectOnForm());
+    dc->SetDamageSink(&damage_);
+    return dc;
+}
+
+void TForm::ControlRemoved(const TControl* control) {
+    if (capture_ == control)
+        capture_ = nullptr;
+    if (hover_ == control)
+        hover_ = nullptr;
+    if (activeControl_ == control)
+        activeControl_ = nullptr;
+}
+
+void TForm::HandleEvent(const wsi::Event& event) {
+    using Kind = wsi::Event::Kind;
+    switch (event.Type) {
+    case Kind::MouseMove:
+    case Kind::MouseDown:
+    case Kind::MouseUp:
+        RouteMouse(event);
+        break;
+    case Kind::MouseLeave:
+        if (capture_ == nullptr)
+            UpdateHover(nullptr);
+        break;
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+        RouteKey(event);
+        break;
+    case Kind::Exposed:
+        InvalidateRect(ClientRect());
+        break;
+    case Kind::Resized:
+        WindowResized(event.Width, event.Height);
+        break;
+    case Kind::CloseRequested:
+        Close();
+        break;
+    }
+}
+
+TControl* TForm::TargetAt(int x, int y) {
+    TControl* hit = ControlAtPos(x, y);
+    return hit != nullptr ? hit : this;
+}
+
+void TForm::UpdateHover(TControl* control) {
+    if (control == hover_)
+        return;
+    TControl* previous = std::exchange(hover_, control);
+    if (previous != nullptr)
+        previous->MouseLeave();
+    if (hover_ != nullptr)
+        hover_->MouseEnter();
+}
+
+void TForm::RouteMouse(const wsi::Event& event) {
+    using Kind = wsi::Event::Kind;
+    TControl* target = capture_ != nullptr ? capture_ : TargetAt(event.X, event.Y);
+    if (capture_ == nullptr)
+        UpdateHover(target);
+    const gdi::POINT origin = target->OriginOnForm();
+    const int x = event.X - origin.x;
+    const int y = event.Y - origin.y;
+    const TShiftState shift = ToShiftState(event.Shift);
+    const TMouseButton button = ToMouseButton(event.Button);
+    if (event.Type == Kind::MouseDown) {
+        capture_ = target;
+        target->MouseDown(button, shift, x, y);
+    } else if (event.Type == Kind::MouseUp) {
+        capture_ = nullptr;
+        target->MouseUp(button, shift, x, y);
+        UpdateHover(TargetAt(event.X, event.Y));
+    } else {
+        target->MouseMove(shift, x, y);
+    }
+}
+
+void TForm::RouteKey(const wsi::Event& event) {
+    std::uint16_t key = ToVirtualKey(event.KeyCode);
+    if (key == 0)
+        return;
+    const TShiftState shift = ToShiftState(event.Shift);
+    if (event.Type == wsi::Event::Kind::KeyDown && key == VK_TAB) {
+        SelectNext();
+        return;
+    }
+    if (activeControl_ == nullptr)
+        return;
+    if (event.Type == wsi::Event::Kind::KeyDown)
+        activeControl_->KeyDown(key, shift);
+    else
+        activeControl_->KeyUp(key, shift);
+}
+
+void TForm::ReleaseCanvases() {
+    // Their device contexts point into the surface that a size change replaces.
+    ForEachControl(*this, [](TControl& c) {
+        if (auto* custom = dynamic_cast<TCustomControl*>(&c))
+            custom->Canvas()->FreeHandle();
+    });
+}
+
+void TForm::WindowResized(int width, int height) {
+    TControl::SetBounds(Left(), Top(), width, height);
+    ReleaseCanvases();
+    InvalidateRect(ClientRect());
+}
+
+} // namespace vcl

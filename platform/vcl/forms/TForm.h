@@ -1,0 +1,101 @@
+#pragma once
+
+#include "vcl/Unicode.h"
+#include "vcl/controls/TWinControl.h"
+#include "wsi/WindowSystem.h"
+
+#include <memory>
+
+namespace vcl {
+
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+
+// A top-level window with child controls. Its client area is a surface of the window system;
+// invalidated parts are painted, children above their parents and later children above earlier
+// ones, when no input is waiting, and whatever was drawn is presented at the end of each
+// dispatch.
+//
+// A form class with a stored layout reads it by calling ReadStoredLayout first in its
+// constructor: the layout sets the form's properties, creates its components and assigns the
+// published fields and handlers of the derived class, which exist only from then on.
+class TForm : public TWinControl {
+public:
+    // A bare form without a stored layout (what the layout-less construction "CreateNew" gives).
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    static const ClassInfo& StaticClass();
+    const ClassInfo& ClassType() const override { return StaticClass(); }
+
+    const UnicodeString& Caption() const { return caption_; }
+    void SetCaption(const UnicodeString& caption);
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
+    void SetClientWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+    void SetClientHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    void SetBounds(int left, int top, int width, int height) override;
+    // The resolution the stored layout was made for; it is scaled to the screen's when read.
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
+    int TextHeight() const { return textHeight_; }
+    void SetTextHeight(int height) { textHeight_ = height; }
+    bool OldCreateOrder() const { return oldCreateOrder_; }
+    void SetOldCreateOrder(bool old) { oldCreateOrder_ = old; }
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition position) { position_ = position; }
+
+    void Show();
+    // Closing the application's main form ends the application.
+    void Close();
+    bool IsShown() const { return shown_; }
+
+    TWinControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TWinControl* control);
+
+    TForm* ParentForm() const override { return const_cast<TForm*>(this); }
+
+    // The window, made hidden on first need.
+    wsi::Window& Window();
+    bool HasWindow() const { return window_ != nullptr; }
+
+    void InvalidateRect(const gdi::RECT& rect);
+    bool PaintPending() const { return !invalid_.IsEmpty(); }
+    void PaintInvalid();
+    void PresentChanges();
+    std::unique_ptr<gdi::DeviceContext> DeviceContextFor(const TWinControl& control);
+
+    void HandleEvent(const wsi::Event& event);
+    void ControlRemoved(const TControl* control);
+
+    void Loaded() override;
+
+protected:
+    // Reads the layout stored under the class's name in upper case (TFORM1 for TForm1); throws
+    // EResNotFound naming it when the executable has none.
+    void ReadStoredLayout();
+
+private:
+    void RouteMouse(const wsi::Event& event);
+    void RouteKey(const wsi::Event& event);
+    void WindowResized(int width, int height);
+    void ReleaseCanvases();
+    void UpdateHover(TControl* control);
+    void SelectFirst();
+    void SelectNext();
+    TControl* TargetAt(int x, int y);
+
+    UnicodeString caption_;
+    int pixelsPerInch_;
+    int textHeight_ = 0;
+    bool oldCreateOrder_ = false;
+    TPosition position_ = poDefaultPosOnly;
+    std::unique_ptr<wsi::Window> window_;
+    bool shown_ = false;
+    gdi::RECT invalid_{};
+    gdi::RECT damage_{};
+    TControl* capture_ = nullptr;
+    TControl* hover_ = nullptr;
+    TWinControl* activeControl_ = nullptr;
+};
+
+} // namespace vcl

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing glyphstrip need.
+# Does nothing when all of them are present. Run as root or as a user with sudo.
+set -euo pipefail
+
+packages=(
+    build-essential g++ cmake ninja-build pkg-config clang-format
+    libsdl2-dev libfreetype-dev libfontconfig-dev libexpat1-dev
+    fonts-noto-cjk fonts-dejavu-core
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    python3 xvfb xdotool x11-utils x11-xserver-utils imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
