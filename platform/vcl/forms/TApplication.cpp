@@ -9,8 +9,8 @@ namespace vcl {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(std::unique_ptr<wsi::WindowSystem> windowSystem)
-    : TComponent(nullptr), windowSystem_(std::move(windowSystem)) {}
+TApplication::TApplication(wsi::WindowSystem& windowSystem)
+    : TComponent(nullptr), windowSystem_(windowSystem) {}
 
 TApplication::~TApplication() {
     // Forms hold windows of the window system, so they go first.
@@ -48,7 +48,7 @@ void TApplication::ProcessMessages() {
 }
 
 bool TApplication::HandleMessage(bool wait) {
-    if (auto event = windowSystem_->PollEvent()) {
+    if (auto event = windowSystem_.PollEvent()) {
         Dispatch(*event);
         return true;
     }
@@ -57,7 +57,7 @@ bool TApplication::HandleMessage(bool wait) {
     if (!wait)
         return false;
     const std::optional<wsi::Millis> deadline = timers_.NextDue();
-    if (auto event = windowSystem_->WaitEvent(deadline)) {
+    if (auto event = windowSystem_.WaitEvent(deadline)) {
         Dispatch(*event);
         return true;
     }
@@ -90,7 +90,7 @@ bool TApplication::PaintOne() {
 }
 
 bool TApplication::FireDueTimer() {
-    TTimer* timer = timers_.TakeDue(windowSystem_->Now());
+    TTimer* timer = timers_.TakeDue(windowSystem_.Now());
     if (timer == nullptr)
         return false;
     timer->Timer();
@@ -113,7 +113,7 @@ TForm* TApplication::FormOf(const wsi::Window* window) const {
 }
 
 void TApplication::ShowException(const Exception* exception) {
-    windowSystem_->ShowMessageBox(title_, exception->Message(), wsi::MessageBoxIcon::Error);
+    windowSystem_.ShowMessageBox(title_, exception->Message(), wsi::MessageBoxIcon::Error);
 }
 
 void TApplication::HandleException(TObject*) {

@@ -15,13 +15,13 @@ namespace vcl {
 
 class TForm;
 
-// The application: owns the window system and the forms, runs the message loop. Input comes
+// The application: owns the forms and runs the message loop on a window system. Input comes
 // first; paint requests and timer ticks are dispatched only when no input waits. The loop
 // sleeps until the next input or timer deadline. An exception escaping a handler is shown in an
 // error box and the loop goes on.
 class TApplication : public TComponent {
 public:
-    explicit TApplication(std::unique_ptr<wsi::WindowSystem> windowSystem);
+    explicit TApplication(wsi::WindowSystem& windowSystem);
     ~TApplication() override;
 
     void Initialize() {}
@@ -54,7 +54,7 @@ public:
     void SetIcon(std::optional<wsi::IconImage> icon) { icon_ = std::move(icon); }
 
     TForm* MainForm() const { return mainForm_; }
-    wsi::WindowSystem& WindowSystem() const { return *windowSystem_; }
+    wsi::WindowSystem& WindowSystem() const { return windowSystem_; }
     TimerQueue& Timers() { return timers_; }
 
     void AddForm(TForm& form);
@@ -70,7 +70,7 @@ private:
     void PresentAll();
     TForm* FormOf(const wsi::Window* window) const;
 
-    std::unique_ptr<wsi::WindowSystem> windowSystem_;
+    wsi::WindowSystem& windowSystem_;
     TimerQueue timers_;
     std::vector<TForm*> forms_; // owned as components
     TForm* mainForm_ = nullptr;

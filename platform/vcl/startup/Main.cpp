@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
     info.AppId = "glyphstrip";
     for (int i = 1; i < argc; ++i)
         info.CommandLine += (i > 1 ? " " : "") + std::string(argv[i]);
-    return vcl::RunProgram(std::move(windowSystem), vcl::EmbeddedResources(), WinMain, info);
+    return vcl::RunProgram(*windowSystem, vcl::EmbeddedResources(), WinMain, info);
 }

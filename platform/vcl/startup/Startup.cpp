@@ -19,26 +19,30 @@ bool ManifestAsksForStyles(const ResourceTable& resources) {
 
 } // namespace
 
-int RunProgram(std::unique_ptr<wsi::WindowSystem> windowSystem, const ResourceTable& resources,
-               EntryFunction entry, const ProgramInfo& info) {
+PlatformScope::PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTable& resources,
+                             const ProgramInfo& info) {
     SetModuleResources(&resources);
     StyleServices::SetEnabled(ManifestAsksForStyles(resources));
-    Screen().SetPixelsPerInch(windowSystem->PixelsPerInch());
-
-    Application = new TApplication(std::move(windowSystem));
+    Screen().SetPixelsPerInch(windowSystem.PixelsPerInch());
+    Application = new TApplication(windowSystem);
     Application->SetTitle(info.Title);
     Application->SetAppId(info.AppId);
     Application->SetIcon(LoadIconImage(resources, "MAINICON"));
+}
 
-    std::vector<char> commandLine(info.CommandLine.begin(), info.CommandLine.end());
-    commandLine.push_back('\0');
-    const int result = entry(nullptr, nullptr, commandLine.data(), SW_SHOWDEFAULT);
-
+PlatformScope::~PlatformScope() {
     Application->DestroyComponents();
     delete Application;
     Application = nullptr;
     SetModuleResources(nullptr);
-    return result;
+}
+
+int RunProgram(wsi::WindowSystem& windowSystem, const ResourceTable& resources, EntryFunction entry,
+               const ProgramInfo& info) {
+    const PlatformScope platform(windowSystem, resources, info);
+    std::vector<char> commandLine(info.CommandLine.begin(), info.CommandLine.end());
+    commandLine.push_back('\0');
+    return entry(nullptr, nullptr, commandLine.data(), SW_SHOWDEFAULT);
 }
 
 } // namespace vcl

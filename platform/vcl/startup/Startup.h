@@ -4,7 +4,6 @@
 #include "vcl/startup/WinMain.h"
 #include "wsi/WindowSystem.h"
 
-#include <memory>
 #include <string>
 
 namespace vcl {
@@ -17,10 +16,21 @@ struct ProgramInfo {
     std::string CommandLine; // what followed the program's name
 };
 
-// Runs a program on the given window system: installs the module's resources and the look its
-// manifest asks for, creates Application with the icon MAINICON, calls `entry`, then destroys
-// Application with its components. Returns the entry function's result.
-int RunProgram(std::unique_ptr<wsi::WindowSystem> windowSystem, const ResourceTable& resources,
-               EntryFunction entry, const ProgramInfo& info);
+// The platform's life around a program: installs the module's resources, the look its manifest
+// asks for and the screen's resolution, and creates Application with the icon MAINICON; at the
+// end destroys Application's components and Application itself. The window system and the
+// resources must outlive it.
+class PlatformScope {
+public:
+    PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTable& resources,
+                  const ProgramInfo& info);
+    ~PlatformScope();
+    PlatformScope(const PlatformScope&) = delete;
+    PlatformScope& operator=(const PlatformScope&) = delete;
+};
+
+// Runs `entry` inside a PlatformScope and returns its result.
+int RunProgram(wsi::WindowSystem& windowSystem, const ResourceTable& resources, EntryFunction entry,
+               const ProgramInfo& info);
 
 } // namespace vcl

@@ -1,0 +1,135 @@
+#include "support/ProgramFixture.h"
+#include "vcl/graphics/StyleServices.h"
+
+using namespace vcl;
+
+namespace {
+
+class MainFormTest : public ProgramFixture {
+protected:
+    gdi::COLORREF ButtonFace() const { return ColorToRGB(clBtnFace); }
+};
+
+} // namespace
+
+TEST_F(MainFormTest, StoredLayoutBuildsTheFormButtonAndTimer) {
+    EXPECT_EQ(Form1->Name(), "Form1");
+    EXPECT_EQ(Form1->ClientWidth(), 572);
+    EXPECT_EQ(Form1->ClientHeight(), 54);
+    EXPECT_EQ(Form1->Color(), clBtnFace);
+    EXPECT_EQ(Form1->Font()->Name(), "Tahoma");
+    EXPECT_EQ(Form1->Font()->Height(), -11);
+    EXPECT_EQ(Form1->Position(), poDefaultPosOnly);
+
+    ASSERT_NE(Form1->Button1, nullptr);
+    EXPECT_EQ(Form1->Button1->BoundsRect(), (gdi::RECT{448, 13, 537, 46}));
+    EXPECT_EQ(Form1->Button1->Caption(), u"Button1");
+    EXPECT_EQ(Form1->Button1->TabOrder(), 0);
+    EXPECT_EQ(Form1->Button1->Owner(), Form1);
+    EXPECT_TRUE(Form1->Button1->Focused());
+
+    ASSERT_NE(Form1->Timer1, nullptr);
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+    EXPECT_EQ(Form1->Timer1->Interval(), 200);
+    EXPECT_TRUE(Form1->Timer1->OnTimer);
+    EXPECT_TRUE(StyleServices::Enabled()) << "the embedded manifest asks for visual styles";
+}
+
+TEST_F(MainFormTest, PanelLiesAboveTheButtonAtTheTopLeft) {
+    ODrawPanel& panel = Panel();
+    EXPECT_EQ(panel.BoundsRect(), (gdi::RECT{0, 0, 450, 150}));
+    EXPECT_TRUE(panel.Visible());
+    EXPECT_EQ(panel.Owner(), Form1);
+    ASSERT_EQ(Form1->ControlCount(), 2);
+    EXPECT_EQ(Form1->Controls(0), Form1->Button1);
+    EXPECT_EQ(Form1->Controls(1), &panel);
+    EXPECT_TRUE(panel.Glyphs.empty());
+    EXPECT_EQ(panel.HoveredIndex(), -1);
+}
+
+TEST_F(MainFormTest, PanelBeforeTheFirstRefreshShowsItsWhiteSquareOnly) {
+    const gdi::COLORREF white = gdi::RGB(255, 255, 255);
+    for (int y = 0; y < 54; ++y) {
+        for (int x = 0; x < 450; ++x) {
+            const gdi::COLORREF expected = (x < 10 && y < 10) ? white : ButtonFace();
+            ASSERT_EQ(Seen(x, y), expected) << "at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(MainFormTest, PanelCoversTwoColumnsOfTheButton) {
+    int clicks = 0;
+    Form1->Button1->OnClick = [&](TObject*) { ++clicks; };
+    for (int x : {448, 449}) {
+        for (int y : {13, 30, 45}) {
+            screen_.Click(x, y);
+            Settle();
+        }
+    }
+    EXPECT_EQ(clicks, 0);
+    screen_.MouseMove(448, 20);
+    Settle();
+    EXPECT_FALSE(Form1->Button1->Hot());
+
+    screen_.Click(450, 13);
+    screen_.Click(536, 45);
+    Settle();
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(MainFormTest, PressingAndReleasingOutsideTheButtonDoesNotClick) {
+    int clicks = 0;
+    Form1->Button1->OnClick = [&](TObject*) { ++clicks; };
+    screen_.Push({wsi::Event::Kind::MouseDown, nullptr, 480, 30});
+    screen_.Push({wsi::Event::Kind::MouseMove, nullptr, 560, 30});
+    Settle();
+    EXPECT_FALSE(Form1->Button1->Pressed());
+    screen_.Push({wsi::Event::Kind::MouseUp, nullptr, 560, 30});
+    Settle();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(MainFormTest, KeyboardClicksTheFocusedButton) {
+    int clicks = 0;
+    Form1->Button1->OnClick = [&](TObject*) { ++clicks; };
+    screen_.PressKey(wsi::Key::Space);
+    screen_.PressKey(wsi::Key::Return);
+    screen_.PressKey(wsi::Key::Tab);
+    Settle();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(Form1->Button1->Focused()) << "the button is the only control that takes focus";
+}
+
+TEST_F(MainFormTest, ClosingTheWindowEndsTheApplication) {
+    screen_.Close();
+    Settle();
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(MainFormTest, DeletedPanelLeavesTheFormsListsAndIsNotDeletedAgain) {
+    ODrawPanel* panel = &Panel();
+    const int components = Form1->ComponentCount();
+    delete panel;
+    EXPECT_EQ(Form1->ControlCount(), 1);
+    EXPECT_EQ(Form1->ComponentCount(), components - 1);
+    // The form's own destruction at tear-down must not touch the panel again (sanitizers watch).
+}
+
+namespace {
+
+class HighResolutionTest : public ProgramFixture {
+protected:
+    HighResolutionTest() : ProgramFixture(wsi::HeadlessOptions{144}) {}
+};
+
+} // namespace
+
+TEST_F(HighResolutionTest, StoredLayoutIsScaledButThePanelIsNot) {
+    EXPECT_EQ(Form1->ClientWidth(), 858);
+    EXPECT_EQ(Form1->ClientHeight(), 81);
+    EXPECT_EQ(Form1->Font()->Height(), -17);
+    EXPECT_EQ(Form1->Button1->BoundsRect(), (gdi::RECT{672, 20, 806, 70}));
+    EXPECT_EQ(Form1->Button1->Font()->Height(), -17);
+    EXPECT_EQ(Panel().BoundsRect(), (gdi::RECT{0, 0, 450, 150}));
+    EXPECT_EQ(Window().ClientSize(), (gdi::SIZE{858, 81}));
+}

@@ -1,0 +1,85 @@
+#include "vcl/startup/Startup.h"
+
+#include "app/Unit1.h"
+#include "vcl/resources/ResourceTable.h"
+#include "vcl/startup/EmbeddedResources.h"
+#include "wsi/headless/HeadlessWindowSystem.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace vcl;
+
+namespace {
+
+const ProgramInfo info{"glyphstrip", "glyphstrip", "--any -arguments at all"};
+
+// The embedded resources less the named one.
+ResourceTable Without(const ResourceId& name) {
+    std::vector<ResourceEntry> entries = EmbeddedResources().Entries();
+    std::erase_if(entries, [&](const ResourceEntry& e) { return e.Name == name; });
+    return ResourceTable(entries);
+}
+
+// A window system whose windows cannot be made: it throws something that is not an exception
+// object of the platform.
+class NoWindowsSystem final : public wsi::WindowSystem {
+public:
+    std::unique_ptr<wsi::Window> CreateWindow(const wsi::WindowParams&) override { throw 42; }
+    std::optional<wsi::Event> WaitEvent(std::optional<wsi::Millis> d) override {
+        return inner.WaitEvent(d);
+    }
+    std::optional<wsi::Event> PollEvent() override { return inner.PollEvent(); }
+    wsi::Millis Now() const override { return inner.Now(); }
+    void ShowMessageBox(const std::string& title, const std::string& text,
+                        wsi::MessageBoxIcon icon) override {
+        inner.ShowMessageBox(title, text, icon);
+    }
+    int PixelsPerInch() const override { return inner.PixelsPerInch(); }
+    gdi::SIZE ScreenSize() const override { return inner.ScreenSize(); }
+
+    wsi::HeadlessWindowSystem inner;
+};
+
+} // namespace
+
+TEST(StartupTest, ShowsFormOneAndClosingEndsWithExitCodeZero) {
+    wsi::HeadlessWindowSystem screen;
+    screen.PushAt(1000, {wsi::Event::Kind::CloseRequested});
+    EXPECT_EQ(RunProgram(screen, EmbeddedResources(), WinMain, info), 0);
+
+    ASSERT_EQ(screen.Windows().size(), 1u);
+    const wsi::HeadlessWindow& window = *screen.Windows().front();
+    EXPECT_EQ(window.Caption(), "Form1");
+    EXPECT_EQ(window.ClientSize(), (gdi::SIZE{572, 54}));
+    EXPECT_TRUE(window.IsShown());
+    EXPECT_TRUE(window.Resizable());
+    ASSERT_TRUE(window.Icon().has_value());
+    EXPECT_EQ(window.Icon()->Width, 32);
+    EXPECT_FALSE(window.IsOpen()) << "shutdown destroys the form and its window";
+    EXPECT_TRUE(screen.MessageBoxes().empty());
+}
+
+TEST(StartupTest, MissingStoredLayoutShowsOneErrorAndNoWindow) {
+    wsi::HeadlessWindowSystem screen;
+    const ResourceTable resources = Without("TFORM1");
+    EXPECT_EQ(RunProgram(screen, resources, WinMain, info), 0);
+
+    ASSERT_EQ(screen.MessageBoxes().size(), 1u);
+    const wsi::MessageBoxRecord& box = screen.MessageBoxes().front();
+    EXPECT_EQ(box.Title, "glyphstrip");
+    EXPECT_EQ(box.Text, "Resource TFORM1 not found");
+    EXPECT_EQ(box.Icon, wsi::MessageBoxIcon::Error);
+    EXPECT_TRUE(std::none_of(screen.Windows().begin(), screen.Windows().end(),
+                             [](const wsi::HeadlessWindow* w) { return w->IsShown(); }));
+    EXPECT_EQ(Form1, nullptr);
+}
+
+TEST(StartupTest, ThrowableThatIsNoExceptionShowsAnEmptyErrorBox) {
+    NoWindowsSystem screen;
+    EXPECT_EQ(RunProgram(screen, EmbeddedResources(), WinMain, info), 0);
+    ASSERT_EQ(screen.inner.MessageBoxes().size(), 1u);
+    EXPECT_EQ(screen.inner.MessageBoxes().front().Text, "");
+    EXPECT_EQ(screen.inner.MessageBoxes().front().Icon, wsi::MessageBoxIcon::Error);
+    EXPECT_EQ(Form1, nullptr);
+}
