@@ -29,8 +29,8 @@ struct Event {
         MouseLeave,
         KeyDown,
         KeyUp,
-        Exposed,  // part of the window must be presented again
-        Resized,  // the client area has a new size: Width x Height
+        Exposed, // the area X, Y, Width x Height must be presented again
+        Resized, // the client area has a new size: Width x Height
         CloseRequested,
     };
 

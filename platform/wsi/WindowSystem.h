@@ -68,6 +68,8 @@ public:
                                 MessageBoxIcon icon) = 0;
 
     virtual int PixelsPerInch() const = 0;
+    // The size of the screen (the primary display) in pixels.
+    virtual gdi::SIZE ScreenSize() const = 0;
 };
 
 } // namespace wsi

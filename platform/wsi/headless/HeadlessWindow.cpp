@@ -1,0 +1,45 @@
+#include "wsi/headless/HeadlessWindow.h"
+
+#include <algorithm>
+
+namespace wsi {
+
+namespace {
+
+constexpr gdi::COLORREF NewPixels = gdi::RGB(0, 0, 0);
+
+} // namespace
+
+HeadlessWindow::HeadlessWindow(const WindowParams& params)
+    : caption_(params.Caption), appId_(params.AppId), resizable_(params.Resizable),
+      pixels_(params.ClientWidth, params.ClientHeight, NewPixels),
+      screen_(params.ClientWidth, params.ClientHeight, NewPixels) {}
+
+bool HeadlessWindow::Show() {
+    const bool wasHidden = !shown_;
+    shown_ = true;
+    return wasHidden;
+}
+
+void HeadlessWindow::SetClientSize(int width, int height) {
+    if (ClientSize() == gdi::SIZE{std::max(width, 0), std::max(height, 0)}) {
+        return;
+    }
+    pixels_ = gdi::Surface(width, height, NewPixels);
+    screen_ = gdi::Surface(width, height, NewPixels);
+}
+
+void HeadlessWindow::Present(const gdi::RECT& rect) {
+    const gdi::RECT area = gdi::IntersectRect(rect, pixels_.Bounds());
+    ++presentCount_;
+    lastPresented_ = area;
+    if (area.IsEmpty()) {
+        return;
+    }
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::copy(pixels_.Row(y) + area.left, pixels_.Row(y) + area.right,
+                  screen_.Row(y) + area.left);
+    }
+}
+
+} // namespace wsi

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "wsi/WindowSystem.h"
+
+namespace wsi {
+
+class HeadlessWindow;
+class HeadlessWindowSystem;
+
+// The window object the program owns. Its record stays with the window system, so what the
+// window showed outlives it.
+class HeadlessWindowHandle final : public Window {
+public:
+    HeadlessWindowHandle(HeadlessWindowSystem& system, HeadlessWindow& window);
+    ~HeadlessWindowHandle() override;
+    HeadlessWindowHandle(const HeadlessWindowHandle&) = delete;
+    HeadlessWindowHandle& operator=(const HeadlessWindowHandle&) = delete;
+
+    void Show() override;
+    void SetCaption(const std::string& caption) override;
+    void SetIcon(const IconImage& icon) override;
+    void SetClientSize(int width, int height) override;
+    gdi::SIZE ClientSize() const override;
+    gdi::Surface& Pixels() override;
+    void Present(const gdi::RECT& rect) override;
+
+private:
+    HeadlessWindowSystem& system_;
+    HeadlessWindow& window_;
+};
+
+} // namespace wsi

@@ -1,0 +1,184 @@
+#include "wsi/headless/HeadlessWindowSystem.h"
+
+#include "wsi/headless/HeadlessWindowHandle.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace wsi {
+
+namespace {
+
+std::uint16_t ButtonFlag(MouseButton button) {
+    switch (button) {
+    case MouseButton::Left:
+        return LeftButtonDown;
+    case MouseButton::Right:
+        return RightButtonDown;
+    case MouseButton::Middle:
+        return MiddleButtonDown;
+    }
+    return 0;
+}
+
+Event MakeEvent(Event::Kind type) {
+    Event event;
+    event.Type = type;
+    return event;
+}
+
+} // namespace
+
+HeadlessWindowSystem::HeadlessWindowSystem(HeadlessOptions options) : options_(options) {}
+
+std::unique_ptr<Window> HeadlessWindowSystem::CreateWindow(const WindowParams& params) {
+    auto& window = *windows_.emplace_back(std::make_unique<HeadlessWindow>(params));
+    return std::make_unique<HeadlessWindowHandle>(*this, window);
+}
+
+std::optional<Event> HeadlessWindowSystem::WaitEvent(std::optional<Millis> deadline) {
+    for (;;) {
+        if (auto event = TakeDue()) {
+            return event;
+        }
+        const std::optional<Millis> next = schedule_.NextTime();
+        if (!next || (deadline && *deadline < *next)) {
+            // Nothing comes before the deadline; without one, nothing can ever come.
+            now_ = std::max(now_, deadline.value_or(now_));
+            return std::nullopt;
+        }
+        now_ = *next;
+    }
+}
+
+std::optional<Event> HeadlessWindowSystem::PollEvent() {
+    return TakeDue();
+}
+
+void HeadlessWindowSystem::ShowMessageBox(const std::string& title, const std::string& text,
+                                          MessageBoxIcon icon) {
+    messageBoxes_.push_back({title, text, icon});
+}
+
+gdi::SIZE HeadlessWindowSystem::ScreenSize() const {
+    return {options_.ScreenWidth, options_.ScreenHeight};
+}
+
+void HeadlessWindowSystem::Push(const Event& event) {
+    PushAt(now_, event);
+}
+
+void HeadlessWindowSystem::PushAt(Millis when, const Event& event) {
+    HeadlessWindow* window = nullptr;
+    if (event.Target) {
+        window = Find(event.Target);
+        if (!window) {
+            throw std::invalid_argument("the event's target is not a window of this system");
+        }
+    }
+    Script(when, event, window);
+}
+
+void HeadlessWindowSystem::MouseMove(int x, int y, HeadlessWindow* window) {
+    Event move = MakeEvent(Event::Kind::MouseMove);
+    move.X = x;
+    move.Y = y;
+    Script(now_, move, window);
+}
+
+void HeadlessWindowSystem::Click(int x, int y, MouseButton button, HeadlessWindow* window) {
+    Event press = MakeEvent(Event::Kind::MouseDown);
+    press.X = x;
+    press.Y = y;
+    press.Button = button;
+    press.Shift = ButtonFlag(button);
+    Event release = press;
+    release.Type = Event::Kind::MouseUp;
+    release.Shift = 0;
+    Script(now_, press, window);
+    Script(now_, release, window);
+}
+
+void HeadlessWindowSystem::PressKey(Key key, std::uint16_t shift, HeadlessWindow* window) {
+    Event press = MakeEvent(Event::Kind::KeyDown);
+    press.KeyCode = key;
+    press.Shift = shift;
+    Event release = press;
+    release.Type = Event::Kind::KeyUp;
+    Script(now_, press, window);
+    Script(now_, release, window);
+}
+
+void HeadlessWindowSystem::Close(HeadlessWindow* window) {
+    Script(now_, MakeEvent(Event::Kind::CloseRequested), window);
+}
+
+void HeadlessWindowSystem::Resize(int width, int height, HeadlessWindow* window) {
+    HeadlessWindow* target = window ? window : FirstOpenWindow();
+    if (!target || !target->IsOpen()) {
+        throw std::logic_error("there is no open window to resize");
+    }
+    target->SetClientSize(width, height);
+    Event resized = MakeEvent(Event::Kind::Resized);
+    resized.Width = target->ClientSize().cx;
+    resized.Height = target->ClientSize().cy;
+    Script(now_, resized, target);
+}
+
+void HeadlessWindowSystem::Advance(Millis milliseconds) {
+    if (milliseconds < 0) {
+        throw std::invalid_argument("the clock cannot go back");
+    }
+    now_ += milliseconds;
+}
+
+std::vector<HeadlessWindow*> HeadlessWindowSystem::Windows() const {
+    std::vector<HeadlessWindow*> windows;
+    for (const auto& window : windows_) {
+        windows.push_back(window.get());
+    }
+    return windows;
+}
+
+HeadlessWindow* HeadlessWindowSystem::Find(const Window* handle) const {
+    for (const auto& window : windows_) {
+        if (handle && window->Handle() == handle) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+void HeadlessWindowSystem::ShowWindow(HeadlessWindow& window) {
+    if (!window.Show()) {
+        return;
+    }
+    Event exposed = MakeEvent(Event::Kind::Exposed);
+    exposed.Width = window.ClientSize().cx;
+    exposed.Height = window.ClientSize().cy;
+    schedule_.AddFirst(exposed, window);
+}
+
+std::optional<Event> HeadlessWindowSystem::TakeDue() {
+    while (auto entry = schedule_.TakeDue(now_)) {
+        HeadlessWindow* window = entry->Recipient ? entry->Recipient : FirstOpenWindow();
+        if (window && window->IsOpen()) {
+            entry->Report.Target = window->Handle();
+            return entry->Report;
+        }
+    }
+    return std::nullopt;
+}
+
+HeadlessWindow* HeadlessWindowSystem::FirstOpenWindow() const {
+    const auto open = std::find_if(windows_.begin(), windows_.end(),
+                                   [](const auto& window) { return window->IsOpen(); });
+    return open == windows_.end() ? nullptr : open->get();
+}
+
+void HeadlessWindowSystem::Script(Millis when, Event event, HeadlessWindow* window) {
+    event.Target = nullptr;
+    schedule_.Add(when, event, window);
+}
+
+} // namespace wsi

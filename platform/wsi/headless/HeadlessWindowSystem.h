@@ -1,0 +1,76 @@
+#pragma once
+
+#include "wsi/WindowSystem.h"
+#include "wsi/headless/EventSchedule.h"
+#include "wsi/headless/HeadlessOptions.h"
+#include "wsi/headless/HeadlessWindow.h"
+#include "wsi/headless/MessageBoxRecord.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace wsi {
+
+// A window system in memory, for tests of the whole program: scripted input, a clock that moves
+// only when a test or a wait moves it, and a record of every window and message box.
+//
+// The clock starts at 0. Waiting never sleeps: with nothing due, the clock jumps to the next
+// scripted event or to the deadline, whichever is earlier. A script event without a target goes
+// to the first window created that is still open when it is delivered; events for windows the
+// program has destroyed are dropped. Showing a hidden window reports it Exposed (whole client
+// area) ahead of any scripted input. Windows must be destroyed before their window system.
+class HeadlessWindowSystem final : public WindowSystem {
+public:
+    explicit HeadlessWindowSystem(HeadlessOptions options = {});
+    HeadlessWindowSystem(const HeadlessWindowSystem&) = delete;
+    HeadlessWindowSystem& operator=(const HeadlessWindowSystem&) = delete;
+
+    std::unique_ptr<Window> CreateWindow(const WindowParams& params) override;
+    std::optional<Event> WaitEvent(std::optional<Millis> deadline) override;
+    std::optional<Event> PollEvent() override;
+    Millis Now() const override { return now_; }
+    // Records the box and returns at once, as if dismissed.
+    void ShowMessageBox(const std::string& title, const std::string& text,
+                        MessageBoxIcon icon) override;
+    int PixelsPerInch() const override { return options_.PixelsPerInch; }
+    gdi::SIZE ScreenSize() const override;
+
+    // Scripted input. Push delivers now, PushAt when the clock reaches `when`. A target must be
+    // a window of this system (std::invalid_argument otherwise).
+    void Push(const Event& event);
+    void PushAt(Millis when, const Event& event);
+    // People-like input, delivered now, to `window` or else the first open window.
+    void MouseMove(int x, int y, HeadlessWindow* window = nullptr);
+    void Click(int x, int y, MouseButton button = MouseButton::Left,
+               HeadlessWindow* window = nullptr);
+    void PressKey(Key key, std::uint16_t shift = 0, HeadlessWindow* window = nullptr);
+    void Close(HeadlessWindow* window = nullptr);
+    // A user resize: the size changes at once and Resized is queued. Throws std::logic_error
+    // when there is no open window.
+    void Resize(int width, int height, HeadlessWindow* window = nullptr);
+    // Moves the clock forward; a negative step is std::invalid_argument.
+    void Advance(Millis milliseconds);
+
+    // Every window created, in creation order, open or not.
+    std::vector<HeadlessWindow*> Windows() const;
+    // The record behind a window object of this system, or null.
+    HeadlessWindow* Find(const Window* handle) const;
+    const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
+
+    // Called by the window objects this system hands out.
+    void ShowWindow(HeadlessWindow& window);
+
+private:
+    std::optional<Event> TakeDue();
+    HeadlessWindow* FirstOpenWindow() const;
+    void Script(Millis when, Event event, HeadlessWindow* window);
+
+    HeadlessOptions options_;
+    Millis now_ = 0;
+    std::vector<std::unique_ptr<HeadlessWindow>> windows_;
+    EventSchedule schedule_;
+    std::vector<MessageBoxRecord> messageBoxes_;
+};
+
+} // namespace wsi

@@ -1,0 +1,98 @@
+#include "wsi/sdl/SdlVideo.h"
+
+#include "wsi/DisplayUnavailable.h"
+#include "wsi/sdl/X11Support.h"
+
+#include <SDL.h>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace wsi {
+
+namespace {
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string Explain(const std::string& cause) {
+    return "cannot open a display: " + cause + "; to run without a screen use: xvfb-run " +
+           program_invocation_name;
+}
+
+// Why the displays the environment names could not be used.
+std::string DescribeDisplays(const std::string& sdlError) {
+    const std::string x11 = EnvironmentValue("DISPLAY");
+    const std::string wayland = EnvironmentValue("WAYLAND_DISPLAY");
+    if (x11.empty() && wayland.empty()) {
+        return "no X11 or Wayland display was found (DISPLAY and WAYLAND_DISPLAY are unset)";
+    }
+    std::ostringstream text;
+    text << "the display named by";
+    if (!x11.empty()) {
+        text << " DISPLAY=\"" << x11 << '"';
+    }
+    if (!wayland.empty()) {
+        text << (x11.empty() ? "" : " and") << " WAYLAND_DISPLAY=\"" << wayland << '"';
+    }
+    text << " could not be opened";
+    if (!sdlError.empty()) {
+        text << " (" << sdlError << ')';
+    }
+    return text.str();
+}
+
+// Whether the user asked SDL for this driver by name (SDL_VIDEODRIVER, a comma-separated list).
+bool Requested(const std::string& driver) {
+    std::istringstream names(EnvironmentValue("SDL_VIDEODRIVER"));
+    for (std::string name; std::getline(names, name, ',');) {
+        if (SDL_strcasecmp(name.c_str(), driver.c_str()) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SetDefaultEnvironment(const char* name, const std::string& value) {
+    if (!value.empty()) {
+        setenv(name, value.c_str(), 0);
+    }
+}
+
+} // namespace
+
+SdlVideo::SdlVideo(const std::string& appId) {
+    const bool chosenByUser = !EnvironmentValue("SDL_VIDEODRIVER").empty();
+    if (!chosenByUser && EnvironmentValue("DISPLAY").empty() &&
+        EnvironmentValue("WAYLAND_DISPLAY").empty()) {
+        throw DisplayUnavailable(Explain(DescribeDisplays({})));
+    }
+    SetDefaultEnvironment("SDL_VIDEO_WAYLAND_WMCLASS", appId);
+    SetDefaultEnvironment("SDL_VIDEO_X11_WMCLASS", appId);
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Presenting through OpenGL would load a software renderer (tens of megabytes) for a copy.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Each window reports its own close; a quit event then only comes from a signal.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw DisplayUnavailable(Explain(DescribeDisplays(SDL_GetError())));
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    // Without a display SDL quietly falls back to a driver that draws nowhere.
+    if (driver != "x11" && driver != "wayland" && !Requested(driver)) {
+        SDL_Quit();
+        throw DisplayUnavailable(Explain(DescribeDisplays({})));
+    }
+    x11_ = driver == "x11";
+    if (x11_) {
+        x11::ExitWhenConnectionLost();
+    }
+}
+
+SdlVideo::~SdlVideo() {
+    SDL_Quit();
+}
+
+} // namespace wsi

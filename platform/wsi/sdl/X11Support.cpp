@@ -1,0 +1,77 @@
+#include "wsi/sdl/X11Support.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace wsi::x11 {
+
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
+struct DatabaseDestroyer {
+    void operator()(XrmDatabase database) const { XrmDestroyDatabase(database); }
+};
+
+int ParseDpi(const char* text) {
+    const double dpi = std::strtod(text, nullptr);
+    return dpi >= 1.0 && dpi <= 10000.0 ? int(std::lround(dpi)) : 0;
+}
+
+int OnConnectionLost(Display*) {
+    std::fprintf(stderr, "%s: lost the connection to the display; exiting\n",
+                 program_invocation_short_name);
+    std::fflush(stderr);
+    // Xlib forbids returning; exit handlers could touch the dead connection again.
+    std::_Exit(EXIT_FAILURE);
+}
+
+} // namespace
+
+int ReadXftDpi() {
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    const char* resources = display ? XResourceManagerString(display.get()) : nullptr;
+    if (!resources) {
+        return 0;
+    }
+    XrmInitialize();
+    const std::unique_ptr<std::remove_pointer_t<XrmDatabase>, DatabaseDestroyer> database(
+        XrmGetStringDatabase(resources));
+    char* type = nullptr;
+    XrmValue value{};
+    if (!database || !XrmGetResource(database.get(), "Xft.dpi", "Xft.Dpi", &type, &value) ||
+        !value.addr) {
+        return 0;
+    }
+    return ParseDpi(value.addr);
+}
+
+void SetWindowClass(SDL_Window* window, const std::string& appId) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (appId.empty() || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    std::vector<char> name(appId.begin(), appId.end());
+    name.push_back('\0');
+    XClassHint hint{name.data(), name.data()};
+    XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
+    XFlush(info.info.x11.display);
+}
+
+void ExitWhenConnectionLost() {
+    XSetIOErrorHandler(OnConnectionLost);
+}
+
+} // namespace wsi::x11
