@@ -4,8 +4,12 @@
 #include "gdi/Surface.h"
 #include "gdi/Types.h"
 
+#include <cstdint>
+#include <string_view>
+
 namespace gdi {
 
+struct GlyphBitmap;
 class RealisedFont;
 
 // Drawing state on one surface: the selected font, pen and brush, text and background colour and
@@ -52,11 +56,20 @@ public:
     // Plain source copy of w x h pixels from `source` at (sx, sy), clipped to both sides.
     void BitBlt(int x, int y, int w, int h, const DeviceContext& source, int sx, int sy);
 
-    // The font the selected description realises to, found or made in the font cache.
+    // One line of text with its first cell's top-left corner at logical (x, y) and its baseline
+    // at y + ascent. In opaque mode every cell (advance x cell height) is first filled with the
+    // background colour; glyph ink outside the cells is drawn but gets no background. The
+    // selected font's underline and strike-out are drawn across the cells.
+    void TextOut(int x, int y, std::u16string_view text);
+
+    // The font the selected description realises to in the current font system, found or made
+    // in its font cache.
     const RealisedFont& Font() const;
 
 private:
     void FillDevice(RECT deviceRect, COLORREF color);
+    void BlendGlyph(POINT pen, const GlyphBitmap& glyph, COLORREF color);
+    void DrawFontLines(POINT cellOrigin, int width, const RealisedFont& font);
     void Damage(const RECT& deviceRect);
     RECT ToDevice(const RECT& logical) const;
 
@@ -70,7 +83,9 @@ private:
     COLORREF textColor_ = RGB(0, 0, 0);
     COLORREF bkColor_ = RGB(255, 255, 255);
     BackgroundMode bkMode_ = OPAQUE;
+    // The last font Font() returned, valid while its font system's generation is unchanged.
     mutable const RealisedFont* realised_ = nullptr;
+    mutable std::uint64_t realisedGeneration_ = 0;
 };
 
 } // namespace gdi

@@ -17,18 +17,27 @@ enum : UINT {
     DT_VCENTER = 0x0004,
     DT_BOTTOM = 0x0008,
     DT_SINGLELINE = 0x0020,
+    DT_NOCLIP = 0x0100,
     DT_CALCRECT = 0x0400,
     DT_NOPREFIX = 0x0800,
     DT_HIDEPREFIX = 0x00100000,
 };
 
-// Measures (DT_CALCRECT) or draws one line of text in `rect`. Returns the height of the text,
-// 0 on failure. With DT_CALCRECT, `rect`'s right and bottom become left + advance width and
-// top + cell height. Without DT_NOPREFIX, "&x" underlines x and "&&" is a single "&".
+// Measures (DT_CALCRECT) or draws text in `rect`, in the selected font and the text colour, the
+// cells filled with the background colour in opaque mode. `count` -1 means up to a 0 code unit.
+// DT_SINGLELINE keeps line breaks as ordinary characters; otherwise CR, LF and CR LF start new
+// lines. DT_CENTER and DT_RIGHT align each line across `rect`; DT_VCENTER and DT_BOTTOM place a
+// single line. Drawing is clipped to `rect` unless DT_NOCLIP. With DT_CALCRECT nothing is drawn
+// and `rect`'s right and bottom become left + widest line and top + lines x cell height. Without
+// DT_NOPREFIX, "&x" draws x underlined (only x with DT_HIDEPREFIX) and "&&" draws one "&".
+// Returns the height of the text, 0 on failure.
 int DrawTextW(HDC dc, const char16_t* text, int count, RECT* rect, UINT format);
 
 // Draws `count` code units with the cell's top-left corner at (x, y). In opaque mode the cells
 // (advance x cell height) are first filled with the background colour. Returns false on failure.
 bool TextOutW(HDC dc, int x, int y, const char16_t* text, int count);
+
+// The advance width and cell height of `count` code units in the selected font.
+bool GetTextExtentPoint32W(HDC dc, const char16_t* text, int count, SIZE* size);
 
 } // namespace gdi

@@ -10,8 +10,12 @@ LogFont StockFont() {
     return font;
 }
 
-LogPen StockPen() { return {PS_SOLID, 1, RGB(0, 0, 0)}; }
+LogPen StockPen() {
+    return {PS_SOLID, 1, RGB(0, 0, 0)};
+}
 
-LogBrush StockBrush() { return {BS_SOLID, RGB(255, 255, 255)}; }
+LogBrush StockBrush() {
+    return {BS_SOLID, RGB(255, 255, 255)};
+}
 
 } // namespace gdi

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "gdi/Objects.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace gdi {
+
+class FaceChain;
+class FaceStore;
+class FontConfig;
+class GlyphCache;
+class RealisedFont;
+
+// The fonts drawing can use, and every cache built from them: realised fonts, the faces each
+// request falls back to, open faces, advances and rendered glyphs. Device contexts draw with
+// Current(): a process-wide system built from the system's font configuration, unless a
+// ScopedFontSystem has installed another one. Single-threaded, like all drawing.
+//
+// Memory bounds: at most RealisedFontLimit realised fonts and FaceChainLimit fallback chains
+// (reaching either limit starts both caches afresh), rendered glyphs within the glyph-cache limit
+// (DefaultGlyphCacheLimit unless set), FreeType's cache keeps at most 16 faces and 64 sizes open,
+// advances are kept for at most 65536 glyph sizes at a time, and each fallback chain remembers at
+// most one face per code unit.
+class FontSystem {
+public:
+    static constexpr std::size_t RealisedFontLimit = 256;
+    static constexpr std::size_t FaceChainLimit = 32;
+    static constexpr std::size_t DefaultGlyphCacheLimit = std::size_t(4) << 20;
+
+    // How much work the caches have saved, for tests and tuning.
+    struct Stats {
+        std::size_t Realisations = 0;   // fonts realised, i.e. cache misses
+        std::size_t FallbackSorts = 0;  // fallback orders asked of fontconfig
+        std::size_t Rasterisations = 0; // glyphs rendered, i.e. glyph-cache misses
+        std::size_t GlyphCacheBytes = 0;
+        std::size_t GlyphCacheLimit = 0;
+    };
+
+    // Every font the system's configuration knows, matched by its rules.
+    static std::unique_ptr<FontSystem> FromSystemConfig();
+    // Only the given font files, matched without any configured rules. An empty list makes a
+    // system with no fonts at all. Throws std::runtime_error for a file that cannot be read.
+    static std::unique_ptr<FontSystem> FromFiles(const std::vector<std::string>& paths);
+
+    // The installed system, else the process-wide one from the system configuration.
+    static FontSystem& Current();
+
+    FontSystem(const FontSystem&) = delete;
+    FontSystem& operator=(const FontSystem&) = delete;
+    ~FontSystem();
+
+    // The realised font for `font`, made on first request. The reference stays valid while
+    // Generation() is unchanged.
+    const RealisedFont& Realise(const LogFont& font);
+    // Unique among all font systems of the process; changes whenever realised fonts are dropped.
+    std::uint64_t Generation() const { return generation_; }
+
+    Stats Statistics() const;
+    void SetGlyphCacheLimit(std::size_t bytes);
+
+private:
+    friend class ScopedFontSystem;
+
+    struct LogFontHash {
+        std::size_t operator()(const LogFont& font) const;
+    };
+    using ChainKey = std::tuple<std::string, int, bool>;
+
+    explicit FontSystem(std::unique_ptr<FontConfig> config);
+    // Makes `system` the current one and returns the one it replaces (null: the default).
+    static FontSystem* Install(FontSystem* system);
+    FaceChain& Chain(const LogFont& font);
+    void DropFonts();
+
+    std::unique_ptr<FontConfig> config_;
+    std::unique_ptr<FaceStore> faces_;
+    std::unique_ptr<GlyphCache> glyphs_;
+    std::map<ChainKey, std::unique_ptr<FaceChain>> chains_;
+    std::unordered_map<LogFont, std::unique_ptr<RealisedFont>, LogFontHash> fonts_;
+    std::uint64_t generation_;
+    std::size_t realisations_ = 0;
+};
+
+} // namespace gdi

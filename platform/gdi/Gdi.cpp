@@ -1,0 +1,151 @@
+#include "gdi/Gdi.h"
+
+#include "gdi/RealisedFont.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gdi {
+
+namespace {
+
+// A line as it is drawn: prefix marks taken out, with the positions of the units they underline.
+struct DisplayLine {
+    std::u16string Text;
+    std::vector<std::size_t> Underlined;
+};
+
+std::optional<std::u16string_view> TextOf(const char16_t* text, int count) {
+    if (count == -1 && text != nullptr)
+        return std::u16string_view(text);
+    if (count < 0 || (count > 0 && text == nullptr))
+        return std::nullopt;
+    return std::u16string_view(text, std::size_t(count));
+}
+
+DisplayLine WithoutPrefixes(std::u16string_view line) {
+    DisplayLine display;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != u'&') {
+            display.Text.push_back(line[i]);
+        } else if (i + 1 < line.size() && line[i + 1] == u'&') {
+            display.Text.push_back(u'&');
+            ++i;
+        } else if (i + 1 < line.size()) {
+            display.Underlined.push_back(display.Text.size());
+        }
+        // A mark at the very end has nothing to underline and is dropped.
+    }
+    return display;
+}
+
+std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find_first_of(u"\r\n", start)) != text.npos;) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::vector<DisplayLine> DisplayLines(std::u16string_view text, UINT format) {
+    std::vector<DisplayLine> lines;
+    const auto parts = (format & DT_SINGLELINE) != 0 ? std::vector{text} : SplitLines(text);
+    for (const std::u16string_view part : parts)
+        lines.push_back((format & DT_NOPREFIX) != 0 ? DisplayLine{std::u16string(part), {}}
+                                                    : WithoutPrefixes(part));
+    return lines;
+}
+
+int AlignedLeft(const RECT& rect, int width, UINT format) {
+    if ((format & DT_CENTER) != 0)
+        return rect.left + (rect.Width() - width) / 2;
+    if ((format & DT_RIGHT) != 0)
+        return rect.right - width;
+    return rect.left;
+}
+
+int AlignedTop(const RECT& rect, int height, UINT format) {
+    if ((format & DT_SINGLELINE) == 0)
+        return rect.top;
+    if ((format & DT_VCENTER) != 0)
+        return rect.top + (rect.Height() - height) / 2;
+    if ((format & DT_BOTTOM) != 0)
+        return rect.bottom - height;
+    return rect.top;
+}
+
+void DrawPrefixUnderlines(DeviceContext& dc, POINT cell, const DisplayLine& line) {
+    const RealisedFont& font = dc.Font();
+    const FontMetrics& metrics = font.Metrics();
+    const int top = cell.y + metrics.Ascent + metrics.UnderlinePosition;
+    const std::u16string_view text = line.Text;
+    for (const std::size_t index : line.Underlined) {
+        const int left = cell.x + font.TextWidth(text.substr(0, index));
+        dc.FillRect({left, top, left + font.Advance(text[index]), top + metrics.UnderlineThickness},
+                    {BS_SOLID, dc.TextColor()});
+    }
+}
+
+void DrawLines(DeviceContext& dc, const std::vector<DisplayLine>& lines, const RECT& rect,
+               UINT format) {
+    const RealisedFont& font = dc.Font();
+    const int lineHeight = font.Metrics().Height;
+    const RECT clip = dc.Clip();
+    if ((format & DT_NOCLIP) == 0)
+        dc.SetClip(IntersectRect(clip, OffsetRect(rect, dc.Origin().x, dc.Origin().y)));
+    POINT cell{0, AlignedTop(rect, lineHeight * int(lines.size()), format)};
+    for (const DisplayLine& line : lines) {
+        cell.x = AlignedLeft(rect, font.TextWidth(line.Text), format);
+        dc.TextOut(cell.x, cell.y, line.Text);
+        if ((format & DT_HIDEPREFIX) == 0)
+            DrawPrefixUnderlines(dc, cell, line);
+        cell.y += lineHeight;
+    }
+    dc.SetClip(clip);
+}
+
+} // namespace
+
+int DrawTextW(HDC dc, const char16_t* text, int count, RECT* rect, UINT format) {
+    const std::optional<std::u16string_view> view = TextOf(text, count);
+    if (dc == nullptr || rect == nullptr || !view)
+        return 0;
+    const std::vector<DisplayLine> lines = DisplayLines(*view, format);
+    const RealisedFont& font = dc->Font();
+    const int height = font.Metrics().Height * int(lines.size());
+    if ((format & DT_CALCRECT) == 0) {
+        DrawLines(*dc, lines, *rect, format);
+        return height;
+    }
+    int width = 0;
+    for (const DisplayLine& line : lines)
+        width = std::max(width, font.TextWidth(line.Text));
+    rect->right = rect->left + width;
+    rect->bottom = rect->top + height;
+    return height;
+}
+
+bool TextOutW(HDC dc, int x, int y, const char16_t* text, int count) {
+    const std::optional<std::u16string_view> view = TextOf(text, count);
+    if (dc == nullptr || count < 0 || !view)
+        return false;
+    dc->TextOut(x, y, *view);
+    return true;
+}
+
+bool GetTextExtentPoint32W(HDC dc, const char16_t* text, int count, SIZE* size) {
+    const std::optional<std::u16string_view> view = TextOf(text, count);
+    if (dc == nullptr || size == nullptr || count < 0 || !view)
+        return false;
+    const RealisedFont& font = dc->Font();
+    *size = {font.TextWidth(*view), font.Metrics().Height};
+    return true;
+}
+
+} // namespace gdi

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "gdi/FontSystem.h"
+#include "gdi/ScopedFontSystem.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Font files the tests pin, from the packages the setup script installs.
+namespace gdi::test {
+
+inline const std::string DejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline const std::string NotoSansCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+// DejaVu Sans' OS/2 usWinAscent and usWinDescent over its units per em.
+constexpr int DejaVuWinAscent = 1901;
+constexpr int DejaVuWinDescent = 483;
+constexpr int DejaVuUnitsPerEm = 2048;
+
+inline bool Installed(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+// Installs a font system of exactly `files` for the test's lifetime.
+inline std::unique_ptr<ScopedFontSystem> PinFonts(const std::vector<std::string>& files) {
+    return std::make_unique<ScopedFontSystem>(FontSystem::FromFiles(files));
+}
+
+} // namespace gdi::test
