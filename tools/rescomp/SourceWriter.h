@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Resource.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rescomp {
+
+// The C++ source that embeds the resources: their bytes as constant arrays and a function
+// `const vcl::ResourceTable& <function>()` returning the table of them. `function` may be
+// qualified with namespaces ("app::EmbeddedResources").
+std::string WriteSource(const std::vector<Resource>& resources, std::string_view function);
+
+// Whether `function` is an identifier, optionally qualified with namespaces.
+bool IsQualifiedIdentifier(std::string_view function);
+
+} // namespace rescomp

@@ -1,0 +1,144 @@
+#include "RescompError.h"
+#include "ResourceCompiler.h"
+#include "ResourceList.h"
+#include "SourceWriter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* Usage = R"(Usage: glyphstrip_rescomp [options] LIST OUTPUT
+
+Writes OUTPUT, a C++ source that embeds the resources named in LIST and defines
+    const vcl::ResourceTable& <function>();
+returning the table of them.
+
+Options:
+  --function NAME   the function to define, optionally namespace-qualified
+                    (default: EmbeddedResources)
+  --base DIR        the folder relative paths in LIST are taken from
+                    (default: the folder of LIST)
+  --depfile FILE    also write a make-style file listing every input of OUTPUT
+  --help            show this text
+
+LIST holds one resource a line:
+    NAME TYPE LANGUAGE PATH
+  NAME      a number from 1 to 65535, or a word (compared without regard to case)
+  TYPE      RCDATA (10), MANIFEST (24), ICON, a number from 1 to 65535, or a word
+  LANGUAGE  a language id, in decimal or as 0x hexadecimal (1028 = 0x0404)
+  PATH      the rest of the line; the file whose bytes are the resource
+Blank lines and lines starting with # are skipped.
+
+An ICON line reads an .ico file and stores each of its images as an RT_ICON (3)
+resource, numbered 1, 2, ... across the list, and their directory as an
+RT_GROUP_ICON (14) resource named NAME.
+
+Example:
+    TFORM1    RCDATA   1028 /path/to/build/Unit1.bin
+    MAINICON  ICON     1028 MainIcon.ico
+    1         MANIFEST 1028 glyphstrip.manifest
+)";
+
+struct Options {
+    std::string Function = "EmbeddedResources";
+    std::optional<std::filesystem::path> Base;
+    std::optional<std::filesystem::path> Depfile;
+    std::filesystem::path List;
+    std::filesystem::path Output;
+};
+
+// The options, or nothing after printing why they are wrong (or the help that was asked for).
+std::optional<Options> ParseArguments(const std::vector<std::string>& args, bool& help) {
+    Options options;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--help") {
+            help = true;
+            return std::nullopt;
+        } else if (arg == "--function" && hasValue) {
+            options.Function = args[++i];
+        } else if (arg == "--base" && hasValue) {
+            options.Base = args[++i];
+        } else if (arg == "--depfile" && hasValue) {
+            options.Depfile = args[++i];
+        } else if (arg.starts_with("--")) {
+            return std::nullopt;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 2 || !rescomp::IsQualifiedIdentifier(options.Function))
+        return std::nullopt;
+    options.List = positional[0];
+    options.Output = positional[1];
+    return options;
+}
+
+// Writes beside `path` first, so a failed run never leaves a half-written file behind.
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!(out << text) || !out.flush())
+            throw rescomp::RescompError(path.string() + ": cannot write");
+    }
+    std::filesystem::rename(temporary, path);
+}
+
+// Make's escaping of a path in a rule.
+std::string DepfilePath(const std::filesystem::path& path) {
+    std::string out;
+    for (const char c : std::filesystem::absolute(path).string()) {
+        if (c == ' ' || c == '#' || c == '\\')
+            out += '\\';
+        if (c == '$')
+            out += '$';
+        out += c;
+    }
+    return out;
+}
+
+std::string Depfile(const Options& options, const std::vector<std::filesystem::path>& inputs) {
+    std::string rule = DepfilePath(options.Output) + ": " + DepfilePath(options.List);
+    for (const auto& input : inputs)
+        rule += " \\\n  " + DepfilePath(input);
+    return rule + "\n";
+}
+
+void Run(const Options& options) {
+    const std::filesystem::path base =
+        options.Base.value_or(std::filesystem::absolute(options.List).parent_path());
+    const auto list = rescomp::ResourceList::Read(options.List, std::filesystem::absolute(base));
+    const auto compiled = rescomp::ResourceCompiler::Compile(list);
+    WriteText(options.Output, rescomp::WriteSource(compiled.Resources(), options.Function));
+    if (options.Depfile)
+        WriteText(*options.Depfile, Depfile(options, compiled.Inputs()));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool help = false;
+    const auto options = ParseArguments(std::vector<std::string>(argv + 1, argv + argc), help);
+    if (!options) {
+        if (help)
+            std::cout << Usage;
+        else
+            std::cerr << "glyphstrip_rescomp: bad arguments; see --help\n";
+        return help ? 0 : 2;
+    }
+    try {
+        Run(*options);
+    } catch (const std::exception& e) {
+        std::cerr << "glyphstrip_rescomp: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
