@@ -19,6 +19,11 @@ Surface::Pixel BlendChannel(Surface::Pixel dst, Surface::Pixel color, unsigned a
 }
 
 Surface::Pixel Blend(Surface::Pixel dst, Surface::Pixel color, unsigned alpha) {
+    // Most of a glyph's box is either empty or fully covered.
+    if (alpha == 0)
+        return dst;
+    if (alpha == 255)
+        return color;
     return BlendChannel(dst, color, alpha, 16) | BlendChannel(dst, color, alpha, 8) |
            BlendChannel(dst, color, alpha, 0);
 }

@@ -25,10 +25,10 @@ class RealisedFont;
 // ScopedFontSystem has installed another one. Single-threaded, like all drawing.
 //
 // Memory bounds: at most RealisedFontLimit realised fonts and FaceChainLimit fallback chains
-// (reaching either limit starts both caches afresh), rendered glyphs within the glyph-cache limit
-// (DefaultGlyphCacheLimit unless set), FreeType's cache keeps at most 16 faces and 64 sizes open,
-// advances are kept for at most 65536 glyph sizes at a time, and each fallback chain remembers at
-// most one face per code unit.
+// (reaching either limit starts both afresh); rendered glyphs within the glyph-cache limit,
+// DefaultGlyphCacheLimit (4 MiB) unless set, which Statistics().GlyphCacheBytes reports against;
+// at most 16 faces and 64 sizes open in FreeType's cache; at most 65536 cached advances; and
+// per fallback chain at most one remembered face per code unit.
 class FontSystem {
 public:
     static constexpr std::size_t RealisedFontLimit = 256;

@@ -11,7 +11,9 @@ namespace gdi {
 
 // Rendered glyphs, most recently used first, bounded in bytes. A glyph's cost is its coverage
 // plus a fixed bookkeeping charge; Bytes() stays within Limit(), except that the glyph inserted
-// last is always kept even when it alone is larger than the limit.
+// last is always kept even when it alone is larger than the limit. FreeType's own glyph caches
+// cannot report how much they hold and its small-bitmap cache stops at 255 pixels; this one
+// reports its size and keeps glyphs of any size.
 class GlyphCache {
 public:
     explicit GlyphCache(std::size_t limit) : limit_(limit) {}
