@@ -73,7 +73,7 @@ FaceChain& FontSystem::Chain(const LogFont& font) {
         DropFonts();
     FcPatternPtr request = config_->Request(family, font.Weight, font.Italic);
     const FaceSource* primary = nullptr;
-    if (const std::optional<FaceSpec> match = config_->Match(*request))
+    if (const std::optional<FaceLocation> match = config_->Match(*request))
         primary = &faces_->Source(match->Path, match->Index, match->Family);
     auto chain = std::make_unique<FaceChain>(std::move(request), primary, *config_, *faces_);
     return *chains_.emplace(std::move(key), std::move(chain)).first->second;

@@ -33,9 +33,10 @@ const FaceSource* FaceChain::FindFallback(char16_t unit) {
 
 std::vector<FaceChain::Fallback> FaceChain::SortFallbacks() {
     std::vector<Fallback> fallbacks;
-    for (FallbackSpec& spec : config_->Sort(*request_)) {
-        const FaceSource& face = faces_->Source(spec.Face.Path, spec.Face.Index, spec.Face.Family);
-        fallbacks.push_back({&face, std::move(spec.Chars)});
+    for (FallbackFace& found : config_->Sort(*request_)) {
+        const FaceSource& face =
+            faces_->Source(found.Face.Path, found.Face.Index, found.Face.Family);
+        fallbacks.push_back({&face, std::move(found.Chars)});
     }
     return fallbacks;
 }

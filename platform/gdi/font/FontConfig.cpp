@@ -17,8 +17,8 @@ std::string PatternString(const FcPattern& pattern, const char* object) {
     return reinterpret_cast<const char*>(value);
 }
 
-std::optional<FaceSpec> FaceOf(const FcPattern& pattern) {
-    FaceSpec face{PatternString(pattern, FC_FILE), 0, PatternString(pattern, FC_FAMILY)};
+std::optional<FaceLocation> FaceOf(const FcPattern& pattern) {
+    FaceLocation face{PatternString(pattern, FC_FILE), 0, PatternString(pattern, FC_FAMILY)};
     if (face.Path.empty())
         return std::nullopt;
     FcPatternGetInteger(&pattern, FC_INDEX, 0, &face.Index);
@@ -59,7 +59,7 @@ FcPatternPtr FontConfig::Request(const std::string& family, int weight, bool ita
     return pattern;
 }
 
-std::optional<FaceSpec> FontConfig::Match(FcPattern& request) const {
+std::optional<FaceLocation> FontConfig::Match(FcPattern& request) const {
     FcResult result = FcResultNoMatch;
     const FcPatternPtr match(FcFontMatch(config_.get(), &request, &result));
     if (!match)
@@ -67,15 +67,15 @@ std::optional<FaceSpec> FontConfig::Match(FcPattern& request) const {
     return FaceOf(*match);
 }
 
-std::vector<FallbackSpec> FontConfig::Sort(FcPattern& request) {
+std::vector<FallbackFace> FontConfig::Sort(FcPattern& request) {
     ++sorts_;
     FcResult result = FcResultNoMatch;
     FcFontSet* sorted = FcFontSort(config_.get(), &request, FcTrue, nullptr, &result);
-    std::vector<FallbackSpec> faces;
+    std::vector<FallbackFace> faces;
     for (int i = 0; sorted != nullptr && i < sorted->nfont; ++i) {
         const FcPattern& font = *sorted->fonts[i];
         FcCharSet* chars = nullptr;
-        std::optional<FaceSpec> face = FaceOf(font);
+        std::optional<FaceLocation> face = FaceOf(font);
         if (face && IsScalable(font) &&
             FcPatternGetCharSet(&font, FC_CHARSET, 0, &chars) == FcResultMatch)
             faces.push_back({std::move(*face), FcCharSetPtr(FcCharSetCopy(chars))});

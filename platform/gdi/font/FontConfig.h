@@ -22,15 +22,15 @@ using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
 using FcCharSetPtr = std::unique_ptr<FcCharSet, FcCharSetDeleter>;
 
 // Where a face lives, as fontconfig reports it.
-struct FaceSpec {
+struct FaceLocation {
     std::string Path;
     int Index = 0;
     std::string Family;
 };
 
 // A face in fallback order with the characters fontconfig says it covers.
-struct FallbackSpec {
-    FaceSpec Face;
+struct FallbackFace {
+    FaceLocation Face;
     FcCharSetPtr Chars;
 };
 
@@ -47,9 +47,9 @@ public:
     // substitutions and the defaults applied. An empty family asks for the default face.
     FcPatternPtr Request(const std::string& family, int weight, bool italic) const;
     // The best face for the request; nothing when there are no fonts.
-    std::optional<FaceSpec> Match(FcPattern& request) const;
+    std::optional<FaceLocation> Match(FcPattern& request) const;
     // Every scalable face that adds characters, in fallback order for the request.
-    std::vector<FallbackSpec> Sort(FcPattern& request);
+    std::vector<FallbackFace> Sort(FcPattern& request);
     // How many times Sort asked fontconfig.
     std::size_t Sorts() const { return sorts_; }
 
