@@ -106,13 +106,14 @@ TEST_F(MainFormTest, ClosingTheWindowEndsTheApplication) {
     EXPECT_TRUE(Application->Terminated());
 }
 
-TEST_F(MainFormTest, DeletedPanelLeavesTheFormsListsAndIsNotDeletedAgain) {
-    ODrawPanel* panel = &Panel();
-    const int components = Form1->ComponentCount();
-    delete panel;
-    EXPECT_EQ(Form1->ControlCount(), 1);
-    EXPECT_EQ(Form1->ComponentCount(), components - 1);
-    // The form's own destruction at tear-down must not touch the panel again (sanitizers watch).
+TEST_F(MainFormTest, DestroyingTheFormDestroysThePanelOnceAndClosesTheWindow) {
+    // The form deletes the panel itself, and the panel leaves the form's lists on the way, so
+    // the inherited destruction of the form's components does not meet it again (the sanitizer
+    // build reports a second deletion).
+    delete Form1;
+    Form1 = nullptr;
+    EXPECT_EQ(Application->ComponentCount(), 0);
+    EXPECT_FALSE(Window().IsOpen());
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "vcl/TComponent.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using vcl::TComponent;

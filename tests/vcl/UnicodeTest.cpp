@@ -14,10 +14,9 @@ TEST(UnicodeTest, MalformedInputBecomesReplacementCharacters) {
         std::u16string expected;
     };
     const Case cases[] = {
-        {"\xff", u"\ufffd"},
-        {"\xe5\xa4", u"\ufffd"},         // cut short
-        {"\xc0\x80", u"\ufffd"},         // overlong
-        {"\xed\xa0\x80", u"\ufffd"},     // encoded surrogate
+        {"\xff", u"\ufffd"},         {"\xe5\xa4", u"\ufffd"}, // cut short
+        {"\xc0\x80", u"\ufffd"},                              // overlong
+        {"\xed\xa0\x80", u"\ufffd"},                          // encoded surrogate
         {"a\x80z", u"a\ufffdz"},
     };
     for (const Case& c : cases)
