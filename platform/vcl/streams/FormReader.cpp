@@ -71,6 +71,15 @@ std::optional<PropertyValue> ToPropertyValue(const FormValue& value) {
     }
 }
 
+const PropertyInfo& FindProperty(const TPersistent& object, const std::string& name,
+                                 const FormProperty& property, const std::string& path) {
+    const PropertyInfo* info = object.ClassType().FindProperty(name);
+    if (info == nullptr)
+        Fail("unknown property " + name + " of " + object.ClassName() + " in " + path,
+             property.Offset);
+    return *info;
+}
+
 } // namespace
 
 void ReadComponentResource(TComponent& root, std::span<const std::uint8_t> stream) {
@@ -100,7 +109,7 @@ void FormReader::ReadRoot(const FormObject& form) {
 
 void FormReader::ReadChild(const FormObject& object, TComponent& parent,
                            const std::string& parentPath) {
-    const std::string path = Join(parentPath, object.Name);
+    const std::string path = Join(parentPath, object.Name.empty() ? object.ClassName : object.Name);
     TComponent& child = CreateChild(object, path);
     child.SetParentComponent(&parent);
     ReadProperties(child, object.Properties, path);
@@ -148,25 +157,24 @@ void FormReader::ReadProperty(TPersistent& target, const FormProperty& property,
     const std::vector<std::string> parts = SplitAtDots(property.Name);
     const std::string propertyPath = Join(path, property.Name);
     TPersistent* object = &target;
-    for (std::size_t i = 0;; ++i) {
-        const PropertyInfo* info = object->ClassType().FindProperty(parts[i]);
-        if (info == nullptr)
-            Fail("unknown property " + parts[i] + " of " + object->ClassName() + " in " +
-                     propertyPath,
-                 property.Offset);
-        if (i + 1 == parts.size() && info->PropertyKind == PropertyInfo::Kind::Value)
-            return SetValue(*object, *info, property, propertyPath);
-        if (i + 1 == parts.size() && info->PropertyKind == PropertyInfo::Kind::Event)
-            return SetEvent(*object, *info, property, propertyPath);
-        if (info->PropertyKind != PropertyInfo::Kind::Object)
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        const PropertyInfo& info = FindProperty(*object, parts[i], property, propertyPath);
+        if (info.PropertyKind != PropertyInfo::Kind::Object)
             Fail("property " + parts[i] + " in " + propertyPath + " has no properties of its own",
                  property.Offset);
-        if (i + 1 == parts.size())
-            Fail("property " + propertyPath + " is an object and takes no value", property.Offset);
-        object = info->GetObject(*object);
+        object = info.GetObject(*object);
         if (object == nullptr)
             Fail("property " + parts[i] + " in " + propertyPath + " has no object",
                  property.Offset);
+    }
+    const PropertyInfo& info = FindProperty(*object, parts.back(), property, propertyPath);
+    switch (info.PropertyKind) {
+    case PropertyInfo::Kind::Value:
+        return SetValue(*object, info, property, propertyPath);
+    case PropertyInfo::Kind::Event:
+        return SetEvent(*object, info, property, propertyPath);
+    case PropertyInfo::Kind::Object:
+        Fail("property " + propertyPath + " is an object and takes no value", property.Offset);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "StreamsTestSupport.h"
 #include "vcl/Exceptions.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vcl;

@@ -1,5 +1,6 @@
 #include "StreamsTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

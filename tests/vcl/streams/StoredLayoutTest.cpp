@@ -4,7 +4,9 @@
 #include "vcl/streams/TextFormParser.h"
 #include "vcl/streams/TextFormWriter.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace vcl;
 using streamstest::ReadFile;

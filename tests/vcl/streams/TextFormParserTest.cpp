@@ -1,8 +1,10 @@
 #include "vcl/streams/TextFormParser.h"
 
+#include "StreamsTestSupport.h"
 #include "vcl/Exceptions.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vcl;
 
@@ -115,4 +117,22 @@ TEST(TextFormParserTest, AcceptsOtherLineEndsAndUnnamedObjects) {
     ASSERT_EQ(form.Children.size(), 1u);
     EXPECT_EQ(form.Children[0].ClassName, "TLabel");
     EXPECT_EQ(form.Children[0].Name, "");
+}
+
+// Every change of one character to one that means something in the text form either parses
+// or is rejected as a reading error.
+TEST(TextFormParserTest, NoSingleCharacterChangeMakesItMisbehave) {
+    const std::string text = streamstest::ReadFile(UNIT1_DFM);
+    ASSERT_FALSE(text.empty());
+    const std::string replacements = "'#${}()[]<>=:,+-.09AeEs \n\t\x7F\xC3\xFF";
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        for (char replacement : replacements + std::string(1, '\0')) {
+            std::string changed = text;
+            changed[at] = replacement;
+            try {
+                ParseTextForm(changed);
+            } catch (const EReadError&) {
+            }
+        }
+    }
 }
