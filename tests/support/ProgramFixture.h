@@ -15,8 +15,11 @@ class ProgramFixture : public ::testing::Test {
 protected:
     explicit ProgramFixture(wsi::HeadlessOptions options = {}) : screen_(options) {}
 
+    // The window system the program runs on: the headless screen, or a test double around it.
+    virtual wsi::WindowSystem& Backend() { return screen_; }
+
     void SetUp() override {
-        platform_ = std::make_unique<vcl::PlatformScope>(screen_, vcl::EmbeddedResources(),
+        platform_ = std::make_unique<vcl::PlatformScope>(Backend(), vcl::EmbeddedResources(),
                                                          vcl::ProgramInfo{"glyphstrip", "", ""});
         vcl::Application->CreateForm(Form1);
         Form1->Show();
