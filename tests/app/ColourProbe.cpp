@@ -1,7 +1,9 @@
-// Prints, from a fresh process, either the first numbers of the C library's generator or the
-// colours the real program gives its glyphs in its first runs of the refresh command.
+// Prints, from a fresh process, the first numbers of the C library's generator, the colours the
+// real program gives its glyphs in its first runs of the refresh command, or the glyph boxes of
+// the first run (left, width, height a line), laid out with this machine's fonts.
 //   colour_probe rand COUNT
 //   colour_probe colours RUNS
+//   colour_probe boxes 1
 #include "app/Unit1.h"
 #include "strip/ODrawPanel.h"
 #include "vcl/forms/TApplication.h"
@@ -23,19 +25,34 @@ ODrawPanel& PanelOf(const TForm1& form) {
     throw std::logic_error("the form has no strip panel");
 }
 
-void PrintColours(int runs) {
+// Runs the program on the headless screen up to its first click and hands over the panel.
+template <class Use>
+void AfterFirstClick(Use use) {
     wsi::HeadlessWindowSystem screen;
     vcl::PlatformScope platform(screen, vcl::EmbeddedResources(), {"glyphstrip", "", ""});
     vcl::Application->CreateForm(Form1);
     Form1->Show();
     screen.Click(492, 29);
     vcl::Application->ProcessMessages();
-    for (int run = 0; run < runs; ++run) {
-        for (const ODrawPanel::Item& item : PanelOf(*Form1).Glyphs)
-            std::printf("%d\n", int(item.Color));
-        screen.Advance(200);
-        vcl::Application->ProcessMessages();
-    }
+    use(screen, PanelOf(*Form1));
+}
+
+void PrintColours(int runs) {
+    AfterFirstClick([runs](wsi::HeadlessWindowSystem& screen, const ODrawPanel& panel) {
+        for (int run = 0; run < runs; ++run) {
+            for (const ODrawPanel::Item& item : panel.Glyphs)
+                std::printf("%d\n", int(item.Color));
+            screen.Advance(200);
+            vcl::Application->ProcessMessages();
+        }
+    });
+}
+
+void PrintBoxes() {
+    AfterFirstClick([](wsi::HeadlessWindowSystem&, const ODrawPanel& panel) {
+        for (const ODrawPanel::Item& item : panel.Glyphs)
+            std::printf("%d %d %d\n", item.BoxLeft, item.BoxWidth, item.BoxHeight);
+    });
 }
 
 } // namespace
@@ -50,6 +67,8 @@ int main(int argc, char** argv) {
             std::printf("%d\n", std::rand());
     } else if (mode == "colours") {
         PrintColours(count);
+    } else if (mode == "boxes") {
+        PrintBoxes();
     } else {
         return 2;
     }
