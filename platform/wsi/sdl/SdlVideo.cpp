@@ -8,6 +8,14 @@
 #include <cstdlib>
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL opens libdbus, which keeps its global data until the process ends; only SDL could free
+// it, and it deliberately does not. The leak checker is told so here, where SDL is started.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace wsi {
 
 namespace {
@@ -76,6 +84,7 @@ SdlVideo::SdlVideo(const std::string& appId) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Each window reports its own close; a quit event then only comes from a signal.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    x11::InstallErrorHandlers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw DisplayUnavailable(Explain(DescribeDisplays(SDL_GetError())));
     }
@@ -86,9 +95,6 @@ SdlVideo::SdlVideo(const std::string& appId) {
         throw DisplayUnavailable(Explain(DescribeDisplays({})));
     }
     x11_ = driver == "x11";
-    if (x11_) {
-        x11::ExitWhenConnectionLost();
-    }
 }
 
 SdlVideo::~SdlVideo() {

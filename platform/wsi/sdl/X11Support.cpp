@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <cerrno>
@@ -27,6 +28,17 @@ struct DatabaseDestroyer {
 int ParseDpi(const char* text) {
     const double dpi = std::strtod(text, nullptr);
     return dpi >= 1.0 && dpi <= 10000.0 ? int(std::lround(dpi)) : 0;
+}
+
+XErrorHandler previousErrorHandler = nullptr;
+
+int OnError(Display* display, XErrorEvent* error) {
+    // SDL wakes its own blocked wait by sending an event to one of its windows over a second
+    // connection; when that window is destroyed meanwhile, nothing is lost.
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
+        return 0;
+    }
+    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
 }
 
 int OnConnectionLost(Display*) {
@@ -70,7 +82,11 @@ void SetWindowClass(SDL_Window* window, const std::string& appId) {
     XFlush(info.info.x11.display);
 }
 
-void ExitWhenConnectionLost() {
+void InstallErrorHandlers() {
+    const XErrorHandler previous = XSetErrorHandler(OnError);
+    if (previous != OnError) {
+        previousErrorHandler = previous;
+    }
     XSetIOErrorHandler(OnConnectionLost);
 }
 

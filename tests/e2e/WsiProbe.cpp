@@ -1,0 +1,141 @@
+// A small program on the SDL window system for end-to-end tests: one 320 x 200 window in a known
+// colour; a click draws a square in another colour there; closing the window ends it with 0.
+// Every event it gets is written to stdout, one line each, so tests can follow it.
+#include "wsi/sdl/SdlWindowSystem.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr gdi::COLORREF Background = gdi::RGB(0x20, 0x60, 0xA0);
+constexpr gdi::COLORREF Marker = gdi::RGB(0xF0, 0xC0, 0x10);
+constexpr int MarkerSize = 10;
+
+const char* KindName(wsi::Event::Kind kind) {
+    using Kind = wsi::Event::Kind;
+    switch (kind) {
+    case Kind::MouseMove:
+        return "MouseMove";
+    case Kind::MouseDown:
+        return "MouseDown";
+    case Kind::MouseUp:
+        return "MouseUp";
+    case Kind::MouseLeave:
+        return "MouseLeave";
+    case Kind::KeyDown:
+        return "KeyDown";
+    case Kind::KeyUp:
+        return "KeyUp";
+    case Kind::Exposed:
+        return "Exposed";
+    case Kind::Resized:
+        return "Resized";
+    case Kind::CloseRequested:
+        return "CloseRequested";
+    }
+    return "Unknown";
+}
+
+const char* ButtonName(wsi::MouseButton button) {
+    switch (button) {
+    case wsi::MouseButton::Left:
+        return "Left";
+    case wsi::MouseButton::Right:
+        return "Right";
+    case wsi::MouseButton::Middle:
+        return "Middle";
+    }
+    return "Unknown";
+}
+
+const char* KeyName(wsi::Key key) {
+    switch (key) {
+    case wsi::Key::Other:
+        return "Other";
+    case wsi::Key::Space:
+        return "Space";
+    case wsi::Key::Return:
+        return "Return";
+    case wsi::Key::Tab:
+        return "Tab";
+    case wsi::Key::Escape:
+        return "Escape";
+    }
+    return "Unknown";
+}
+
+void Log(const wsi::Event& event) {
+    std::cout << KindName(event.Type) << " x=" << event.X << " y=" << event.Y
+              << " width=" << event.Width << " height=" << event.Height
+              << " button=" << ButtonName(event.Button) << " key=" << KeyName(event.KeyCode)
+              << " shift=" << event.Shift << std::endl;
+}
+
+void Fill(gdi::Surface& surface, const gdi::RECT& rect, gdi::COLORREF colour) {
+    const gdi::RECT area = gdi::IntersectRect(rect, surface.Bounds());
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::fill(surface.Row(y) + area.left, surface.Row(y) + area.right,
+                  gdi::Surface::ToPixel(colour));
+    }
+}
+
+void Repaint(wsi::Window& window) {
+    Fill(window.Pixels(), window.Pixels().Bounds(), Background);
+    window.Present(window.Pixels().Bounds());
+}
+
+void DrawMarker(wsi::Window& window, int x, int y) {
+    const gdi::RECT square{x - MarkerSize / 2, y - MarkerSize / 2, x + MarkerSize / 2,
+                           y + MarkerSize / 2};
+    Fill(window.Pixels(), square, Marker);
+    window.Present(square);
+}
+
+wsi::IconImage MakeIcon() {
+    constexpr int Size = 16;
+    return {Size, Size, std::vector<std::uint32_t>(Size * Size, 0xFF000000 | 0x2060A0)};
+}
+
+int Run(wsi::WindowSystem& system) {
+    std::cout << "PixelsPerInch " << system.PixelsPerInch() << std::endl;
+    const auto window = system.CreateWindow({"wsi-probe", 320, 200, true, "wsi-probe"});
+    window->SetIcon(MakeIcon());
+    Fill(window->Pixels(), window->Pixels().Bounds(), Background);
+    window->Show();
+    std::cout << "Shown" << std::endl;
+    while (const auto event = system.WaitEvent(std::nullopt)) {
+        Log(*event);
+        switch (event->Type) {
+        case wsi::Event::Kind::Exposed:
+            window->Present(
+                {event->X, event->Y, event->X + event->Width, event->Y + event->Height});
+            break;
+        case wsi::Event::Kind::Resized:
+            Repaint(*window);
+            break;
+        case wsi::Event::Kind::MouseDown:
+            DrawMarker(*window, event->X, event->Y);
+            break;
+        case wsi::Event::Kind::CloseRequested:
+            return 0;
+        default:
+            break;
+        }
+    }
+    std::cerr << "wsi_probe: the event wait returned without an event\n";
+    return 2;
+}
+
+} // namespace
+
+int main() {
+    try {
+        const auto system = wsi::OpenSdlWindowSystem("wsi-probe");
+        return Run(*system);
+    } catch (const wsi::DisplayUnavailable& e) {
+        std::cerr << "wsi_probe: " << e.what() << '\n';
+        return 1;
+    }
+}

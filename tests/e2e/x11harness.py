@@ -1,0 +1,354 @@
+"""End-to-end tests of real windows on a private X server (standard library only).
+
+A Session starts its own Xvfb on a free display number, runs programs with DISPLAY set, finds
+their windows, looks at them and acts on them as a person and a window manager would, and at
+the end kills every program it started and the server, also when a test fails:
+
+    with Session(close_helper=path) as x:
+        program = x.run(["./probe"])
+        window = x.find_window("probe")
+        x.click(window, 10, 20)
+        x.wait_until(lambda: x.capture(window).pixel(10, 20) == (255, 0, 0), "the click shows")
+        x.close(window)
+        assert program.wait() == 0
+
+Needs Xvfb, xdotool, xwininfo and xprop, ImageMagick's import, and for close() a helper program
+that sends WM_DELETE_WINDOW (its path as close_helper or in X11_SEND_DELETE_WINDOW).
+"""
+
+import os
+import re
+import select
+import subprocess
+import tempfile
+import threading
+import time
+
+DEFAULT_TIMEOUT = 10.0
+_POLL_INTERVAL = 0.02
+
+
+class HarnessError(Exception):
+    """Something the test waited for did not happen, or a tool failed."""
+
+
+def wait_until(predicate, description, timeout=DEFAULT_TIMEOUT):
+    """Calls predicate until it returns a true value, which is returned; fails at the deadline."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise HarnessError(f"timed out after {timeout} s waiting for {description}")
+        time.sleep(_POLL_INTERVAL)
+
+
+class Image:
+    """A picture read from the screen: width, height and (r, g, b) per pixel."""
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self._rgb = rgb
+
+    @staticmethod
+    def from_ppm(data):
+        """Parses a binary PPM (P6) of 8 or 16 bits a sample; 16-bit samples are cut to 8."""
+        fields = []
+        position = 0
+        while len(fields) < 4:
+            match = re.compile(rb"\s*(#[^\n]*\n\s*)*(\S+)").match(data, position)
+            if not match:
+                raise HarnessError("not a PPM picture")
+            fields.append(match.group(2))
+            position = match.end()
+        if fields[0] != b"P6" or int(fields[3]) not in (255, 65535):
+            raise HarnessError(f"unsupported PPM header {fields!r}")
+        width, height = int(fields[1]), int(fields[2])
+        sample_size = 1 if int(fields[3]) == 255 else 2
+        size = width * height * 3 * sample_size
+        samples = data[position + 1:position + 1 + size]
+        if len(samples) != size:
+            raise HarnessError("the PPM picture is cut short")
+        # Samples are big-endian: the first byte of each is its top 8 bits.
+        return Image(width, height, samples[::sample_size])
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise HarnessError(f"({x}, {y}) is outside the {self.width} x {self.height} picture")
+        offset = (y * self.width + x) * 3
+        return tuple(self._rgb[offset:offset + 3])
+
+
+class Program:
+    """A program started in a session; its stdout lines and stderr are collected as they come."""
+
+    def __init__(self, argv, env):
+        self._process = subprocess.Popen(
+            argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, start_new_session=True)
+        self._lock = threading.Lock()
+        self._lines = []
+        self._stderr = []
+        self._readers = [
+            threading.Thread(target=self._read, args=(self._process.stdout, self._lines),
+                             daemon=True),
+            threading.Thread(target=self._read, args=(self._process.stderr, self._stderr),
+                             daemon=True),
+        ]
+        for reader in self._readers:
+            reader.start()
+
+    def _read(self, stream, into):
+        for raw in iter(stream.readline, b""):
+            with self._lock:
+                into.append(raw.decode("utf-8", "replace").rstrip("\n"))
+        stream.close()
+
+    @property
+    def pid(self):
+        return self._process.pid
+
+    def lines(self):
+        """The stdout lines so far."""
+        with self._lock:
+            return list(self._lines)
+
+    def stderr(self):
+        """The stderr text so far (all of it once the program has ended)."""
+        with self._lock:
+            return "\n".join(self._stderr)
+
+    def wait_for_line(self, pattern, timeout=DEFAULT_TIMEOUT, start=0):
+        """The first stdout line from index `start` on that matches the regular expression."""
+        regex = re.compile(pattern)
+
+        def find():
+            for line in self.lines()[start:]:
+                if regex.search(line):
+                    return line
+            return None
+
+        return wait_until(find, f"a line matching {pattern!r}; got {self.lines()[start:]!r}",
+                          timeout)
+
+    def wait(self, timeout=DEFAULT_TIMEOUT):
+        """Waits for the program to end and returns its exit code."""
+        try:
+            code = self._process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise HarnessError(f"the program did not end within {timeout} s") from None
+        for reader in self._readers:
+            reader.join(timeout)
+        return code
+
+    def running(self):
+        return self._process.poll() is None
+
+    def kill(self):
+        if self.running():
+            self._process.kill()
+        self.wait()
+
+
+def run_without_display(argv, timeout=DEFAULT_TIMEOUT):
+    """Runs a program with no X11 or Wayland display in its environment; returns
+    (exit code, stdout, stderr)."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    result = subprocess.run(argv, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                            timeout=timeout)
+    return result.returncode, result.stdout.decode(), result.stderr.decode()
+
+
+class Session:
+    """A private Xvfb and the programs run on it. Use it as a context manager."""
+
+    def __init__(self, screen="1280x800x24", close_helper=None, timeout=DEFAULT_TIMEOUT):
+        self.screen = screen
+        self.close_helper = close_helper or os.environ.get("X11_SEND_DELETE_WINDOW")
+        self.timeout = timeout
+        self.display = None
+        self._server = None
+        self._server_log = None
+        self._programs = []
+
+    def __enter__(self):
+        self.start_server()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    # The server.
+
+    def start_server(self):
+        """Starts Xvfb on the first free display number and waits until it accepts clients."""
+        ready_read, ready_write = os.pipe()
+        # A file rather than a pipe: nobody reads while tests run, and a full pipe would stall.
+        self._server_log = tempfile.TemporaryFile()
+        try:
+            self._server = subprocess.Popen(
+                # Without -noreset the server forgets root properties, such as the X resources,
+                # whenever its last client leaves.
+                ["Xvfb", "-displayfd", str(ready_write), "-screen", "0", self.screen,
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=(ready_write,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=self._server_log, start_new_session=True)
+            os.close(ready_write)
+            ready_write = None
+            number = self._read_display_number(ready_read)
+        finally:
+            os.close(ready_read)
+            if ready_write is not None:
+                os.close(ready_write)
+        self.display = f":{number}"
+
+    def _read_display_number(self, ready):
+        # Xvfb writes the number once it listens; end of file first means it failed.
+        deadline = time.monotonic() + self.timeout
+        text = b""
+        while not text.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([ready], [], [], remaining)[0]:
+                self.stop()
+                raise HarnessError("Xvfb did not start in time")
+            chunk = os.read(ready, 64)
+            if not chunk:
+                self._server.wait(self.timeout)
+                self._server_log.seek(0)
+                errors = self._server_log.read().decode(errors="replace")
+                self.stop()
+                raise HarnessError(f"Xvfb failed to start: {errors}")
+            text += chunk
+        return int(text)
+
+    def stop_server(self):
+        """Ends the X server, as when the display goes away under running programs."""
+        if self._server is None:
+            return
+        if self._server.poll() is None:
+            self._server.terminate()
+            try:
+                self._server.wait(self.timeout)
+            except subprocess.TimeoutExpired:
+                self._server.kill()
+                self._server.wait()
+        self._server = None
+        self._server_log.close()
+        self._server_log = None
+
+    def stop(self):
+        """Kills every program still running, then the server."""
+        for program in self._programs:
+            program.kill()
+        self._programs.clear()
+        self.stop_server()
+
+    def env(self, extra=None):
+        env = dict(os.environ)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("SDL_VIDEODRIVER", None)
+        env["DISPLAY"] = self.display
+        env.update(extra or {})
+        return env
+
+    # Programs and tools.
+
+    def run(self, argv, extra_env=None):
+        """Starts a program on this display; the session kills it at the end if still running."""
+        program = Program(argv, self.env(extra_env))
+        self._programs.append(program)
+        return program
+
+    def tool(self, argv):
+        """Runs a command-line tool on this display and returns its stdout (bytes)."""
+        result = subprocess.run(argv, env=self.env(), stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=self.timeout)
+        if result.returncode != 0:
+            raise HarnessError(f"{argv!r} failed ({result.returncode}): "
+                               f"{result.stderr.decode().strip()}")
+        return result.stdout
+
+    def wait_until(self, predicate, description, timeout=None):
+        return wait_until(predicate, description, timeout or self.timeout)
+
+    # Windows.
+
+    def find_window(self, name, timeout=None):
+        """The id of the visible window whose whole title is `name`, waiting for it to appear."""
+        pattern = "^" + re.escape(name) + "$"
+
+        def search():
+            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
+                                    env=self.env(), capture_output=True, timeout=self.timeout)
+            ids = result.stdout.split()
+            return int(ids[0]) if ids else None
+
+        return self.wait_until(search, f"a window named {name!r}", timeout)
+
+    def geometry(self, window):
+        """The client area of a window: x and y on the screen, width and height."""
+        text = self.tool(["xwininfo", "-id", str(window)]).decode()
+        fields = {
+            "x": r"Absolute upper-left X:\s+(-?\d+)",
+            "y": r"Absolute upper-left Y:\s+(-?\d+)",
+            "width": r"Width:\s+(\d+)",
+            "height": r"Height:\s+(\d+)",
+        }
+        return {key: int(re.search(regex, text).group(1)) for key, regex in fields.items()}
+
+    def property(self, window, name):
+        """A window property as xprop prints it."""
+        return self.tool(["xprop", "-id", str(window), name]).decode().strip()
+
+    def set_resources(self, text):
+        """Replaces the X resources (RESOURCE_MANAGER) that programs started later read."""
+        self.tool(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
+                   "RESOURCE_MANAGER", text])
+
+    def screenshot(self, window, path):
+        """Saves the window's client area as a picture file; the suffix picks the format."""
+        self.tool(["import", "-window", str(window), path])
+        return path
+
+    def capture(self, window):
+        """The window's client area as an Image."""
+        return Image.from_ppm(
+            self.tool(["import", "-window", str(window), "-depth", "8", "ppm:-"]))
+
+    # Input, as a person gives it.
+
+    def move(self, window, x, y):
+        self.tool(["xdotool", "mousemove", "--sync", "--window", str(window), str(x), str(y)])
+
+    def move_to_screen(self, x, y):
+        self.tool(["xdotool", "mousemove", "--sync", str(x), str(y)])
+
+    def click(self, window, x, y, button=1):
+        self.move(window, x, y)
+        self.tool(["xdotool", "click", str(button)])
+
+    def press(self, button=1):
+        self.tool(["xdotool", "mousedown", str(button)])
+
+    def release(self, button=1):
+        self.tool(["xdotool", "mouseup", str(button)])
+
+    def key(self, window, *keys):
+        """Types key combinations such as "shift+Tab" into the window, after focusing it."""
+        self.tool(["xdotool", "windowfocus", "--sync", str(window)])
+        self.tool(["xdotool", "key", "--delay", "0", *keys])
+
+    # The window manager's part.
+
+    def resize(self, window, width, height):
+        self.tool(["xdotool", "windowsize", str(window), str(width), str(height)])
+
+    def close(self, window):
+        """Asks the window to close as a window manager does (WM_DELETE_WINDOW)."""
+        if not self.close_helper:
+            raise HarnessError("no close helper: pass close_helper or set X11_SEND_DELETE_WINDOW")
+        self.tool([self.close_helper, str(window)])
