@@ -102,7 +102,7 @@ int Run(wsi::WindowSystem& system) {
     std::cout << "PixelsPerInch " << system.PixelsPerInch() << std::endl;
     const auto window = system.CreateWindow({"wsi-probe", 320, 200, true, "wsi-probe"});
     window->SetIcon(MakeIcon());
-    Fill(window->Pixels(), window->Pixels().Bounds(), Background);
+    Repaint(*window);
     window->Show();
     std::cout << "Shown" << std::endl;
     while (const auto event = system.WaitEvent(std::nullopt)) {
