@@ -7,7 +7,7 @@ scripts/build.sh -DGLYPHSTRIP_TESTS=OFF -DGLYPHSTRIP_BENCHMARKS=OFF
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<'MSG'
 glyphstrip needs a graphical display, and this shell has none (DISPLAY and WAYLAND_DISPLAY are unset).
-Run it from a desktop session, or under a virtual X server:
+Run it from a desktop, or under a virtual X server:
     xvfb-run -s "-screen 0 1280x800x24" build/app/glyphstrip
 MSG
     exit 1

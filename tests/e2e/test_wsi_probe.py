@@ -34,7 +34,7 @@ def parse(line):
 
 class ProbeTest(unittest.TestCase):
     def setUp(self):
-        self.x = x11harness.Session()
+        self.x = x11harness.XServer()
         self.addCleanup(self.x.stop)
         self.x.start_server()
 

@@ -1,10 +1,10 @@
 """End-to-end tests of real windows on a private X server (standard library only).
 
-A Session starts its own Xvfb on a free display number, runs programs with DISPLAY set, finds
+A XServer starts its own Xvfb on a free display number, runs programs with DISPLAY set, finds
 their windows, looks at them and acts on them as a person and a window manager would, and at
 the end kills every program it started and the server, also when a test fails:
 
-    with Session(close_helper=path) as x:
+    with XServer(close_helper=path) as x:
         program = x.run(["./probe"])
         window = x.find_window("probe")
         x.click(window, 10, 20)
@@ -82,7 +82,7 @@ class Image:
 
 
 class Program:
-    """A program started in a session; its stdout lines and stderr are collected as they come."""
+    """A program started on the server; its stdout lines and stderr are collected as they come."""
 
     def __init__(self, argv, env):
         self._process = subprocess.Popen(
@@ -162,7 +162,7 @@ def run_without_display(argv, timeout=DEFAULT_TIMEOUT):
     return result.returncode, result.stdout.decode(), result.stderr.decode()
 
 
-class Session:
+class XServer:
     """A private Xvfb and the programs run on it. Use it as a context manager."""
 
     def __init__(self, screen="1280x800x24", close_helper=None, timeout=DEFAULT_TIMEOUT):
@@ -258,7 +258,7 @@ class Session:
     # Programs and tools.
 
     def run(self, argv, extra_env=None):
-        """Starts a program on this display; the session kills it at the end if still running."""
+        """Starts a program on this display; the server object kills it at the end if still running."""
         program = Program(argv, self.env(extra_env))
         self._programs.append(program)
         return program

@@ -6,20 +6,27 @@
 #include <iostream>
 #include <string>
 
+namespace {
+
+// The window class, matching the desktop entry's name.
+constexpr const char* AppId = "glyphstrip";
+
+} // namespace
+
 // The process entry: opens the display, then runs the program on it. Without a display the
 // program cannot show anything, so it says so and stops before any of its own code runs.
 int main(int argc, char** argv) {
     const std::string name = std::filesystem::path(argc > 0 ? argv[0] : "glyphstrip").stem();
     std::unique_ptr<wsi::WindowSystem> windowSystem;
     try {
-        windowSystem = wsi::OpenSdlWindowSystem();
+        windowSystem = wsi::OpenSdlWindowSystem(AppId);
     } catch (const wsi::DisplayUnavailable& e) {
         std::cerr << name << ": " << e.what() << '\n';
         return 1;
     }
     vcl::ProgramInfo info;
     info.Title = name;
-    info.AppId = "glyphstrip";
+    info.AppId = AppId;
     for (int i = 1; i < argc; ++i)
         info.CommandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     return vcl::RunProgram(*windowSystem, vcl::EmbeddedResources(), WinMain, info);
