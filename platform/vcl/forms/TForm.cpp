@@ -128,6 +128,7 @@ void TForm::Loaded() {
     if (pixelsPerInch_ > 0 && pixelsPerInch_ != screenPpi)
         ChangeScale(screenPpi, pixelsPerInch_);
     pixelsPerInch_ = screenPpi;
+    SetBounds(Left(), Top(), Width(), Height());
 }
 
 void TForm::SetCaption(const UnicodeString& caption) {
@@ -138,6 +139,10 @@ void TForm::SetCaption(const UnicodeString& caption) {
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     TControl::SetBounds(left, top, width, height);
+    // While the stored layout is read the window waits for the final size, so it is made once at
+    // that size instead of made and resized while the layout's properties come in.
+    if (IsLoading())
+        return;
     Window().SetClientSize(Width(), Height());
     ReleaseCanvases();
 }

@@ -84,6 +84,10 @@ SdlVideo::SdlVideo(const std::string& appId) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Each window reports its own close; a quit event then only comes from a signal.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that brings a window the focus still reaches the control under the pointer;
+    // otherwise SDL drops a press that comes within 10 ms of the focus, which a busy program
+    // handles in one batch.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     x11::InstallErrorHandlers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw DisplayUnavailable(Explain(DescribeDisplays(SDL_GetError())));
