@@ -1,21 +1,14 @@
 #include "app/Unit1.h"
 #include "strip/ODrawPanel.h"
+#include "support/StripPanel.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/startup/EmbeddedResources.h"
 #include "vcl/startup/Startup.h"
 #include "wsi/headless/HeadlessWindowSystem.h"
 
 #include <benchmark/benchmark.h>
-#include <stdexcept>
 
 namespace {
-
-ODrawPanel& PanelOf(const TForm1& form) {
-    for (int i = 0; i < form.ControlCount(); ++i)
-        if (auto* panel = dynamic_cast<ODrawPanel*>(form.Controls(i)))
-            return *panel;
-    throw std::logic_error("the form has no strip panel");
-}
 
 // Redraw of the program's 17-glyph strip on the headless screen, after one click filled it, so
 // fonts and glyphs are in their caches as they are while the timer ticks.
@@ -25,7 +18,7 @@ void RedrawSampleStrip(benchmark::State& state) {
     vcl::Application->CreateForm(Form1);
     Form1->Show();
     Form1->Button1Click(Form1->Button1);
-    ODrawPanel& panel = PanelOf(*Form1);
+    ODrawPanel& panel = StripPanelOf(*Form1);
     for (auto _ : state) {
         panel.Redraw();
         Form1->PresentChanges();

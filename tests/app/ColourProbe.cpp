@@ -6,6 +6,7 @@
 //   colour_probe boxes 1
 #include "app/Unit1.h"
 #include "strip/ODrawPanel.h"
+#include "support/StripPanel.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/startup/EmbeddedResources.h"
 #include "vcl/startup/Startup.h"
@@ -13,17 +14,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 namespace {
-
-ODrawPanel& PanelOf(const TForm1& form) {
-    for (int i = 0; i < form.ControlCount(); ++i)
-        if (auto* panel = dynamic_cast<ODrawPanel*>(form.Controls(i)))
-            return *panel;
-    throw std::logic_error("the form has no strip panel");
-}
 
 // Runs the program on the headless screen up to its first click and hands over the panel.
 template <class Use>
@@ -34,7 +27,7 @@ void AfterFirstClick(Use use) {
     Form1->Show();
     screen.Click(492, 29);
     vcl::Application->ProcessMessages();
-    use(screen, PanelOf(*Form1));
+    use(screen, StripPanelOf(*Form1));
 }
 
 void PrintColours(int runs) {

@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "strip/ODrawPanel.h"
+#include "support/StripPanel.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/startup/EmbeddedResources.h"
 #include "vcl/startup/Startup.h"
@@ -31,12 +32,7 @@ protected:
         Form1 = nullptr;
     }
 
-    ODrawPanel& Panel() const {
-        for (int i = 0; i < Form1->ControlCount(); ++i)
-            if (auto* panel = dynamic_cast<ODrawPanel*>(Form1->Controls(i)))
-                return *panel;
-        throw std::logic_error("the form has no strip panel");
-    }
+    ODrawPanel& Panel() const { return StripPanelOf(*Form1); }
 
     wsi::HeadlessWindow& Window() const { return *screen_.Windows().front(); }
     // What a person sees at (x, y) of the form's client area.
