@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh -DGLYPHSTRIP_TESTS=OFF -DGLYPHSTRIP_BENCHMARKS=OFF
+scripts/build.sh --target glyphstrip
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<'MSG'
 glyphstrip needs a graphical display, and this shell has none (DISPLAY and WAYLAND_DISPLAY are unset).

@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
+scripts/build.sh -DGLYPHSTRIP_TESTS=ON
 ctest --test-dir "${GLYPHSTRIP_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
