@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libfreetype-dev libfontconfig-dev libexpat1-dev
     fonts-noto-cjk fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    python3 xvfb xdotool x11-utils libx11-dev imagemagick
+    python3 xvfb xauth xdotool x11-utils libx11-dev imagemagick
 )
 
 missing=()
