@@ -41,7 +41,15 @@ inline constexpr std::uint8_t LastValueType = std::uint8_t(ValueType::Double);
 // exhaust the stack of the recursive readers.
 inline constexpr int MaxFormNesting = 64;
 
-struct FormCollectionItem;
+struct FormProperty;
+
+// One item of a collection value, with the index some streams store before it. It comes before
+// FormValue, and Properties has no default initialiser, so that FormValue's can be compiled while
+// FormProperty is still incomplete (clang insists on that).
+struct FormCollectionItem {
+    std::optional<std::int64_t> Index{};
+    std::vector<FormProperty> Properties;
+};
 
 // One stored value, kept in the form it was stored in so that writing it back gives the same
 // bytes. Type says which of the fields holds the value; the others stay empty.
@@ -75,12 +83,6 @@ struct FormProperty {
     std::string Name{};
     FormValue Value{};
     std::size_t Offset = 0; // where the property starts in the binary stream it was read from
-};
-
-// One item of a collection value, with the index some streams store before it.
-struct FormCollectionItem {
-    std::optional<std::int64_t> Index{};
-    std::vector<FormProperty> Properties{};
 };
 
 } // namespace vcl
