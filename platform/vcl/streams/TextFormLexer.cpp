@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view Symbols = "=:,[]()<>+";
+constexpr std::size_t MaxIdentifierLength = 255;
 
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -123,6 +124,10 @@ TextToken TextFormLexer::ReadIdent() {
         token.Text += Get();
         token.Text += TakeWhile(IsIdentChar);
     }
+    // Every identifier is stored as a short string: names, classes, set members, values.
+    if (token.Text.size() > MaxIdentifierLength)
+        Fail("identifier longer than " + std::to_string(MaxIdentifierLength) + " bytes",
+             token.Line, token.Column);
     return token;
 }
 
