@@ -126,8 +126,8 @@ TextToken TextFormLexer::ReadIdent() {
     }
     // Every identifier is stored as a short string: names, classes, set members, values.
     if (token.Text.size() > MaxIdentifierLength)
-        Fail("identifier longer than " + std::to_string(MaxIdentifierLength) + " bytes",
-             token.Line, token.Column);
+        Fail("identifier longer than " + std::to_string(MaxIdentifierLength) + " bytes", token.Line,
+             token.Column);
     return token;
 }
 
