@@ -5,28 +5,67 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace gdi {
 
 namespace {
 
-// dst + (colour - dst) * a / 255 for one 8-bit channel, rounded: full coverage gives the colour.
-Surface::Pixel BlendChannel(Surface::Pixel dst, Surface::Pixel color, unsigned alpha, int shift) {
-    const unsigned d = (dst >> shift) & 0xFF;
-    const unsigned c = (color >> shift) & 0xFF;
-    return Surface::Pixel((d * (255 - alpha) + c * alpha + 127) / 255) << shift;
+// dst + (colour - dst) * a / 255 for each 8-bit channel, rounded: full coverage gives the colour
+// and none leaves dst. With y = x + 127, floor(y / 255) is (y + 1 + (y >> 8)) >> 8 for every y
+// that occurs, and each channel's sum fits 16 bits, so red and blue share one word in two lanes.
+Surface::Pixel Blend(Surface::Pixel dst, Surface::Pixel color, unsigned alpha) {
+    const unsigned rest = 255 - alpha;
+    std::uint32_t redBlue = (dst & 0xFF00FF) * rest + (color & 0xFF00FF) * alpha + 0x7F007F;
+    redBlue = ((redBlue + 0x10001 + ((redBlue >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    std::uint32_t green = ((dst >> 8) & 0xFF) * rest + ((color >> 8) & 0xFF) * alpha + 0x7F;
+    green = ((green + 1 + (green >> 8)) >> 8) & 0xFF;
+    return redBlue | (green << 8);
 }
 
-Surface::Pixel Blend(Surface::Pixel dst, Surface::Pixel color, unsigned alpha) {
-    // Most of a glyph's box is either empty or fully covered.
-    if (alpha == 0)
-        return dst;
-    if (alpha == 255)
-        return color;
-    return BlendChannel(dst, color, alpha, 16) | BlendChannel(dst, color, alpha, 8) |
-           BlendChannel(dst, color, alpha, 0);
+#if defined(__SSE2__)
+// The same blend for two pixels as eight 16-bit channels, `alpha` repeated per channel.
+__m128i BlendChannels(__m128i dst, __m128i color, __m128i alpha) {
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    const __m128i sum =
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(dst, rest), _mm_mullo_epi16(color, alpha)),
+                      _mm_set1_epi16(127));
+    const __m128i rounded =
+        _mm_add_epi16(_mm_add_epi16(sum, _mm_set1_epi16(1)), _mm_srli_epi16(sum, 8));
+    return _mm_srli_epi16(rounded, 8);
 }
+
+// Four pixels at a time, the tail one by one. The compiler's own vectorisation of the scalar
+// blend needs 32-bit multiplies, which take several instructions each before AVX.
+void BlendRow(Surface::Pixel* row, const std::uint8_t* coverage, int count, Surface::Pixel ink) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i color = _mm_unpacklo_epi8(_mm_set1_epi32(int(ink)), zero);
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        std::uint32_t quad = 0;
+        std::memcpy(&quad, coverage + x, sizeof quad);
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i pixels = _mm_loadu_si128(at);
+        __m128i alpha = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(quad)), zero);
+        alpha = _mm_unpacklo_epi16(alpha, alpha);
+        const __m128i low =
+            BlendChannels(_mm_unpacklo_epi8(pixels, zero), color, _mm_unpacklo_epi32(alpha, alpha));
+        const __m128i high =
+            BlendChannels(_mm_unpackhi_epi8(pixels, zero), color, _mm_unpackhi_epi32(alpha, alpha));
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    }
+    for (; x < count; ++x)
+        row[x] = Blend(row[x], ink, coverage[x]);
+}
+#else
+void BlendRow(Surface::Pixel* row, const std::uint8_t* coverage, int count, Surface::Pixel ink) {
+    for (int x = 0; x < count; ++x)
+        row[x] = Blend(row[x], ink, coverage[x]);
+}
+#endif
 
 } // namespace
 
@@ -39,8 +78,9 @@ void DeviceContext::SetClip(const RECT& clip) {
 void DeviceContext::SelectFont(const LogFont& font) {
     if (font == font_)
         return;
+    // The realised font stays: a canvas deselects its font into the stock one and selects it
+    // again for every piece of text, and Font() checks that it still matches.
     font_ = font;
-    realised_ = nullptr;
 }
 
 COLORREF DeviceContext::SetTextColor(COLORREF color) {
@@ -152,9 +192,7 @@ void DeviceContext::BlendGlyph(POINT pen, const GlyphBitmap& glyph, COLORREF col
         const std::uint8_t* coverage = glyph.Coverage.data() +
                                        std::size_t(y - box.top) * std::size_t(glyph.Width) +
                                        std::size_t(area.left - box.left);
-        Surface::Pixel* row = target_->Row(y);
-        for (int x = area.left; x < area.right; ++x, ++coverage)
-            row[x] = Blend(row[x], ink, *coverage);
+        BlendRow(target_->Row(y) + area.left, coverage, area.Width(), ink);
     }
     Damage(area);
 }
@@ -176,7 +214,8 @@ void DeviceContext::DrawFontLines(POINT cellOrigin, int width, const RealisedFon
 
 const RealisedFont& DeviceContext::Font() const {
     FontSystem& system = FontSystem::Current();
-    if (realised_ == nullptr || realisedGeneration_ != system.Generation()) {
+    if (realised_ == nullptr || realisedGeneration_ != system.Generation() ||
+        !(realised_->Request() == font_)) {
         realised_ = &system.Realise(font_);
         realisedGeneration_ = system.Generation();
     }

@@ -83,7 +83,8 @@ private:
     COLORREF textColor_ = RGB(0, 0, 0);
     COLORREF bkColor_ = RGB(255, 255, 255);
     BackgroundMode bkMode_ = OPAQUE;
-    // The last font Font() returned, valid while its font system's generation is unchanged.
+    // The last font Font() returned, valid while its font system's generation is unchanged and
+    // while it was realised for the selected description.
     mutable const RealisedFont* realised_ = nullptr;
     mutable std::uint64_t realisedGeneration_ = 0;
 };

@@ -27,8 +27,9 @@ class RealisedFont;
 // Memory bounds: at most RealisedFontLimit realised fonts and FaceChainLimit fallback chains
 // (reaching either limit starts both afresh); rendered glyphs within the glyph-cache limit,
 // DefaultGlyphCacheLimit (4 MiB) unless set, which Statistics().GlyphCacheBytes reports against;
-// at most 16 faces and 64 sizes open in FreeType's cache; at most 65536 cached advances; and
-// per fallback chain at most one remembered face per code unit.
+// at most 16 faces and 64 sizes open in FreeType's cache; at most 65536 cached advances; per
+// fallback chain at most one remembered face per code unit; and per realised font a memo of 64
+// resolved code units (1.5 KiB).
 class FontSystem {
 public:
     static constexpr std::size_t RealisedFontLimit = 256;

@@ -116,8 +116,15 @@ int DrawTextW(HDC dc, const char16_t* text, int count, RECT* rect, UINT format) 
     const std::optional<std::u16string_view> view = TextOf(text, count);
     if (dc == nullptr || rect == nullptr || !view)
         return 0;
-    const std::vector<DisplayLine> lines = DisplayLines(*view, format);
     const RealisedFont& font = dc->Font();
+    // Measuring one line as it stands, the commonest call, needs no line records.
+    if ((format & (DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX)) ==
+        (DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX)) {
+        rect->right = rect->left + font.TextWidth(*view);
+        rect->bottom = rect->top + font.Metrics().Height;
+        return font.Metrics().Height;
+    }
+    const std::vector<DisplayLine> lines = DisplayLines(*view, format);
     const int height = font.Metrics().Height * int(lines.size());
     if ((format & DT_CALCRECT) == 0) {
         DrawLines(*dc, lines, *rect, format);

@@ -88,8 +88,17 @@ std::string RealisedFont::FamilyName() const {
     return chain_->Primary() != nullptr ? chain_->Primary()->Family : std::string();
 }
 
+const RealisedFont::ResolvedUnit& RealisedFont::Resolve(char16_t unit) const {
+    ResolvedUnit& slot = memo_[unit % MemoSize];
+    if (!slot.Known || slot.Unit != unit) {
+        const GlyphRef glyph = chain_->Resolve(unit);
+        slot = {unit, true, faces_->Advance(glyph, metrics_.EmHeight), glyph};
+    }
+    return slot;
+}
+
 int RealisedFont::Advance(char16_t unit) const {
-    return faces_->Advance(chain_->Resolve(unit), metrics_.EmHeight);
+    return Resolve(unit).Advance;
 }
 
 int RealisedFont::TextWidth(std::u16string_view text) const {
@@ -109,7 +118,7 @@ std::string RealisedFont::FamilyFor(char16_t unit) const {
 }
 
 const GlyphBitmap& RealisedFont::Glyph(char16_t unit) const {
-    const GlyphRef glyph = chain_->Resolve(unit);
+    const GlyphRef glyph = Resolve(unit).Glyph;
     const GlyphKey key{glyph.Face, metrics_.EmHeight, glyph.Index};
     if (const GlyphBitmap* cached = glyphs_->Find(key))
         return *cached;

@@ -2,7 +2,9 @@
 
 #include "gdi/GlyphBitmap.h"
 #include "gdi/Objects.h"
+#include "gdi/font/FaceSource.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -53,11 +55,24 @@ public:
     const GlyphBitmap& Glyph(char16_t unit) const;
 
 private:
+    // What a code unit was last resolved to at this font's size. Drawing one unit asks for its
+    // advance and glyph several times; the memo spares the character-map and advance lookups.
+    struct ResolvedUnit {
+        char16_t Unit = 0;
+        bool Known = false;
+        int Advance = 0;
+        GlyphRef Glyph;
+    };
+    static constexpr std::size_t MemoSize = 64;
+
+    const ResolvedUnit& Resolve(char16_t unit) const;
+
     LogFont request_;
     FaceChain* chain_;
     FaceStore* faces_;
     GlyphCache* glyphs_;
     FontMetrics metrics_;
+    mutable std::array<ResolvedUnit, MemoSize> memo_{};
 };
 
 } // namespace gdi
