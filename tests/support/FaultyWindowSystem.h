@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 // The headless window system with a fault to switch on: while drawing fails, asking a window
 // for its pixels throws, as a display that has run out of drawing surfaces would.
@@ -13,6 +14,8 @@ public:
     explicit FaultyWindowSystem(wsi::HeadlessWindowSystem& inner) : inner_(inner) {}
 
     void FailDrawing(bool fail) { failing_ = fail; }
+    // Only the next request for a window's pixels throws, as a passing shortage would.
+    void FailNextDrawing() { failOnce_ = true; }
 
     std::unique_ptr<wsi::Window> CreateWindow(const wsi::WindowParams& params) override {
         auto window = std::make_unique<FaultyWindow>(*this, inner_.CreateWindow(params));
@@ -45,7 +48,7 @@ private:
         void SetClientSize(int width, int height) override { inner_->SetClientSize(width, height); }
         gdi::SIZE ClientSize() const override { return inner_->ClientSize(); }
         gdi::Surface& Pixels() override {
-            if (system_.failing_)
+            if (system_.failing_ || std::exchange(system_.failOnce_, false))
                 throw std::runtime_error("the display has no drawing surface left");
             return inner_->Pixels();
         }
@@ -66,5 +69,6 @@ private:
 
     wsi::HeadlessWindowSystem& inner_;
     bool failing_ = false;
+    bool failOnce_ = false;
     std::map<const wsi::Window*, wsi::Window*> wrappers_;
 };
