@@ -1,0 +1,109 @@
+// The whole program started with a broken icon or manifest among its resources.
+#include "app/Unit1.h"
+#include "vcl/graphics/StyleServices.h"
+#include "vcl/resources/ResourceTable.h"
+#include "vcl/startup/EmbeddedResources.h"
+#include "vcl/startup/Startup.h"
+#include "wsi/headless/HeadlessWindowSystem.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string_view>
+#include <vector>
+
+using namespace vcl;
+
+namespace {
+
+const ProgramInfo Info{"glyphstrip", "glyphstrip", ""};
+const std::string_view BrokenXml = "<?xml version=\"1.0\"?><assembly xmlns=\"urn:schemas";
+// A group of one 32 x 32 entry naming icon 77, which the table does not hold.
+const std::vector<std::uint8_t> GroupPointingNowhere{0, 0, 1,  0, 1,  0, 32, 32, 0,  0,
+                                                     1, 0, 32, 0, 40, 0, 0,  0,  77, 0};
+
+using Edit = std::function<void(std::vector<ResourceEntry>&)>;
+
+struct ResourceCase {
+    const char* Name;
+    Edit Change;
+    bool IconShown;
+    bool StylesOn;
+};
+
+// Runs the program on `entries` until it has shown its window, then closes it.
+class ResourceFaultTest : public ::testing::TestWithParam<ResourceCase> {
+protected:
+    void Run() {
+        std::vector<ResourceEntry> entries = EmbeddedResources().Entries();
+        GetParam().Change(entries);
+        const ResourceTable resources(entries);
+        screen_.PushAt(1000, {wsi::Event::Kind::CloseRequested});
+        ASSERT_EQ(RunProgram(screen_, resources, WinMain, Info), 0);
+    }
+
+    wsi::HeadlessWindowSystem screen_;
+};
+
+void ReplaceAll(std::vector<ResourceEntry>& entries, std::uint16_t type,
+                std::span<const std::uint8_t> data) {
+    for (ResourceEntry& entry : entries)
+        if (entry.Type == ResourceId(type))
+            entry.Data = data;
+}
+
+void CutImagesShort(std::vector<ResourceEntry>& entries) {
+    for (ResourceEntry& entry : entries)
+        if (entry.Type == ResourceId(RT_ICON))
+            entry.Data = entry.Data.first(std::min<std::size_t>(entry.Data.size(), 30));
+}
+
+void DropImages(std::vector<ResourceEntry>& entries) {
+    std::erase_if(entries, [](const ResourceEntry& e) { return e.Type == ResourceId(RT_ICON); });
+}
+
+void PointGroupNowhere(std::vector<ResourceEntry>& entries) {
+    ReplaceAll(entries, RT_GROUP_ICON, GroupPointingNowhere);
+}
+
+void CutGroupShort(std::vector<ResourceEntry>& entries) {
+    for (ResourceEntry& entry : entries)
+        if (entry.Type == ResourceId(RT_GROUP_ICON))
+            entry.Data = entry.Data.first(std::min<std::size_t>(entry.Data.size(), 9));
+}
+
+void BreakManifest(std::vector<ResourceEntry>& entries) {
+    ReplaceAll(
+        entries, RT_MANIFEST,
+        std::span(reinterpret_cast<const std::uint8_t*>(BrokenXml.data()), BrokenXml.size()));
+}
+
+void EmptyManifest(std::vector<ResourceEntry>& entries) {
+    ReplaceAll(entries, RT_MANIFEST, {});
+}
+
+} // namespace
+
+TEST_P(ResourceFaultTest, TheWindowStillShowsWithTheDocumentedFallback) {
+    StyleServices::SetEnabled(!GetParam().StylesOn);
+    Run();
+    EXPECT_TRUE(screen_.MessageBoxes().empty());
+    ASSERT_EQ(screen_.Windows().size(), 1u);
+    const wsi::HeadlessWindow& window = *screen_.Windows().front();
+    EXPECT_TRUE(window.IsShown());
+    EXPECT_EQ(window.Caption(), "Form1");
+    EXPECT_EQ(window.ClientSize(), (gdi::SIZE{572, 54}));
+    EXPECT_EQ(window.Icon().has_value(), GetParam().IconShown);
+    EXPECT_EQ(StyleServices::Enabled(), GetParam().StylesOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resources, ResourceFaultTest,
+    ::testing::Values(ResourceCase{"intact", [](auto&) {}, true, true},
+                      ResourceCase{"icon_images_missing", DropImages, false, true},
+                      ResourceCase{"icon_group_points_nowhere", PointGroupNowhere, false, true},
+                      ResourceCase{"icon_images_cut_short", CutImagesShort, false, true},
+                      ResourceCase{"icon_group_cut_short", CutGroupShort, false, true},
+                      ResourceCase{"manifest_not_well_formed", BreakManifest, true, false},
+                      ResourceCase{"manifest_empty", EmptyManifest, true, false}),
+    [](const auto& param) { return std::string(param.param.Name); });
