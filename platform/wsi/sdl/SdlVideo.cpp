@@ -80,8 +80,6 @@ SdlVideo::SdlVideo(const std::string& appId) {
     SetDefaultEnvironment("SDL_VIDEO_WAYLAND_WMCLASS", appId);
     SetDefaultEnvironment("SDL_VIDEO_X11_WMCLASS", appId);
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // Presenting through OpenGL would load a software renderer (tens of megabytes) for a copy.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Each window reports its own close; a quit event then only comes from a signal.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A click that brings a window the focus still reaches the control under the pointer;
@@ -99,6 +97,11 @@ SdlVideo::SdlVideo(const std::string& appId) {
         throw DisplayUnavailable(Explain(DescribeDisplays({})));
     }
     x11_ = driver == "x11";
+    // X11 windows take their pixels directly; presenting them through OpenGL would load a
+    // software renderer (tens of megabytes) for a copy. Wayland windows have no other way.
+    if (x11_) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
 }
 
 SdlVideo::~SdlVideo() {
