@@ -1,0 +1,334 @@
+"""End-to-end tests of glyphstrip on the desktop: the keyboard, a high-resolution screen, the
+install tree and the Debian package, and a Wayland session, each on a private X server.
+
+Paths come from GLYPHSTRIP (the program in the build tree), LAYOUT_PROBE (prints the layout the
+program should show at a resolution), BUILD_DIR (the build tree, for `cmake --install` and
+`cpack`), MAIN_ICON (the icon file the executable embeds) and X11_SEND_DELETE_WINDOW (the close
+helper).
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+import x11harness  # noqa: E402
+
+PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
+PROBE = os.environ.get("LAYOUT_PROBE", "layout_probe")
+BUILD_DIR = os.environ.get("BUILD_DIR", ".")
+MAIN_ICON = os.environ.get("MAIN_ICON", "MainIcon.ico")
+
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+BUTTON_FACE = (240, 240, 240)
+DESKTOP_ENTRY = "usr/share/applications/glyphstrip.desktop"
+ICON = "usr/share/icons/hicolor/32x32/apps/glyphstrip.png"
+
+
+class Layout:
+    """What the program shows at one resolution, as the headless run of the real form gives it."""
+
+    def __init__(self, ppi):
+        result = subprocess.run([PROBE, str(ppi)], capture_output=True, check=True, timeout=30)
+        rows = [[int(n) for n in line.split()] for line in result.stdout.decode().splitlines()]
+        self.client = tuple(rows[0])
+        left, top, right, bottom = rows[1]
+        self.button_centre = ((left + right) // 2, (top + bottom) // 2)
+        self.boxes = rows[2:]  # left, width, height of each glyph
+
+
+def reddish_glyph_pixel(image, box):
+    """Whether the glyph's box holds a fully covered pixel in one of the strip's reddish shades."""
+    left, width, height = box
+    for y in range(height):
+        for x in range(left, left + width):
+            r, g, b = image.pixel(x, y)
+            if g == 140 and b == 140 and 125 <= r <= 224:
+                return True
+    return False
+
+
+def strip_filled(image, layout):
+    # The thinnest glyphs (the comma and full stop) may cover no pixel fully.
+    return sum(reddish_glyph_pixel(image, box) for box in layout.boxes) >= 15
+
+
+def strip_empty(image):
+    return all(image.pixel(x, 5) == BUTTON_FACE for x in range(12, 440, 5))
+
+
+def outlined(image, box):
+    left, width, height = box
+    edges = [(x, y) for x in range(left, left + width) for y in (0, height - 1)]
+    edges += [(x, y) for y in range(height) for x in (left, left + width - 1)]
+    return all(image.pixel(x, y) == BLACK for x, y in edges)
+
+
+def desktop_entry(path):
+    with open(path, encoding="utf-8") as entry:
+        lines = entry.read().splitlines()
+    assert lines[0] == "[Desktop Entry]", lines[0]
+    return dict(line.split("=", 1) for line in lines[1:] if "=" in line)
+
+
+def window_class(x, window):
+    """The two WM_CLASS strings (instance and class) of a window."""
+    return re.findall(r'"([^"]*)"', x.property(window, "WM_CLASS"))
+
+
+class ScreenTestCase(unittest.TestCase):
+    """A private X server, torn down at the end of each test."""
+
+    def start_server(self):
+        self.x = x11harness.XServer()
+        self.addCleanup(self.x.stop)
+        self.x.start_server()
+
+    def wait_for_capture(self, window, predicate, description):
+        shots = []
+
+        def check():
+            shots.append(self.x.capture(window))
+            return predicate(shots[-1])
+
+        self.x.wait_until(check, description)
+        return shots[-1]
+
+
+class KeyboardTest(ScreenTestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.layout = Layout(96)
+
+    def setUp(self):
+        self.start_server()
+        self.program = self.x.run([PROGRAM])
+        self.window = self.x.find_window("Form1")
+        self.wait_for_capture(self.window, lambda image: image.pixel(5, 5) == WHITE,
+                              "the white square")
+        self.assertTrue(strip_empty(self.x.capture(self.window)))
+
+    def test_space_clicks_the_focused_button(self):
+        self.x.key(self.window, "space")
+        self.wait_for_capture(self.window, lambda image: strip_filled(image, self.layout),
+                              "the strip after Space")
+
+    def test_return_clicks_the_focused_button(self):
+        self.x.key(self.window, "Return")
+        self.wait_for_capture(self.window, lambda image: strip_filled(image, self.layout),
+                              "the strip after Return")
+
+    def test_tab_keeps_the_focus_on_the_button(self):
+        self.x.key(self.window, "Tab", "shift+Tab", "Tab", "space")
+        self.wait_for_capture(self.window, lambda image: strip_filled(image, self.layout),
+                              "the strip after Tab, Shift+Tab, Tab and Space")
+
+    def test_closing_the_window_ends_the_program_with_zero(self):
+        self.x.close(self.window)
+        self.assertEqual(self.program.wait(), 0)
+
+
+class HighResolutionTest(ScreenTestCase):
+    def test_at_144_ppi_the_layout_is_scaled_and_the_glyph_cells_are_taller(self):
+        layout = Layout(144)
+        self.assertEqual(layout.client, (858, 81))
+        self.assertGreater(layout.boxes[3][2], Layout(96).boxes[3][2])
+        self.start_server()
+        self.x.set_resources("Xft.dpi:\t144\n")
+        self.x.run([PROGRAM])
+        window = self.x.find_window("Form1")
+        geometry = self.x.geometry(window)
+        self.assertEqual((geometry["width"], geometry["height"]), layout.client)
+        self.x.click(window, *layout.button_centre)
+        self.wait_for_capture(window, lambda image: strip_filled(image, layout),
+                              "the strip in 26-pixel type")
+        left, width, height = layout.boxes[3]
+        self.x.move(window, left + width // 2, height // 2)
+        image = self.wait_for_capture(window, lambda image: outlined(image, layout.boxes[3]),
+                                      "the fourth glyph's outline around its taller cell")
+        self.assertTrue(all(image.pixel(x, height) != BLACK for x in range(left, left + width)),
+                        "the outline ends with the cell")
+
+
+class InstalledProgramTestCase(ScreenTestCase):
+    def check_installed_program_runs(self, root):
+        """Starts root/usr/bin/glyphstrip and checks that its window comes up with the class the
+        desktop entry names; closes it."""
+        entry = desktop_entry(os.path.join(root, DESKTOP_ENTRY))
+        self.start_server()
+        program = self.x.run([os.path.join(root, "usr/bin/glyphstrip")])
+        window = self.x.find_window("Form1")
+        self.assertEqual(window_class(self.x, window), [entry["StartupWMClass"]] * 2)
+        self.assertIn("Icon (32 x 32)", self.x.property(window, "_NET_WM_ICON"))
+        self.wait_for_capture(window, lambda image: image.pixel(5, 5) == WHITE, "the white square")
+        self.x.close(window)
+        self.assertEqual(program.wait(), 0)
+
+    def check_icon_is_main_icon(self, path):
+        result = subprocess.run(["compare", "-metric", "AE", path, MAIN_ICON, "null:"],
+                                capture_output=True, timeout=30)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertEqual(result.stderr.decode().strip(), "0", "pixels that differ")
+
+
+class InstallTest(InstalledProgramTestCase):
+    def test_cmake_install_puts_the_program_entry_and_icon_in_place(self):
+        root = tempfile.mkdtemp(prefix="glyphstrip-install-")
+        self.addCleanup(shutil.rmtree, root)
+        subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", os.path.join(root, "usr")],
+                       check=True, capture_output=True, timeout=60)
+        self.assertTrue(os.access(os.path.join(root, "usr/bin/glyphstrip"), os.X_OK))
+        subprocess.run(["desktop-file-validate", os.path.join(root, DESKTOP_ENTRY)], check=True,
+                       timeout=30)
+        entry = desktop_entry(os.path.join(root, DESKTOP_ENTRY))
+        for key, value in {"Type": "Application", "Name": "glyphstrip", "Exec": "glyphstrip",
+                           "Icon": "glyphstrip", "StartupWMClass": "glyphstrip"}.items():
+            self.assertEqual(entry.get(key), value, key)
+        self.assertTrue(entry.get("Categories"))
+        self.check_icon_is_main_icon(os.path.join(root, ICON))
+        self.check_installed_program_runs(root)
+
+
+class PackageTest(InstalledProgramTestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="glyphstrip-package-")
+        subprocess.run(["cpack", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
+                        "-B", cls.work], check=True, capture_output=True, timeout=120)
+        cls.package = next(os.path.join(cls.work, name) for name in os.listdir(cls.work)
+                           if name.endswith(".deb"))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work)
+
+    def field(self, name):
+        return subprocess.run(["dpkg-deb", "--field", self.package, name], check=True,
+                              capture_output=True, timeout=30).stdout.decode().strip()
+
+    def test_package_declares_its_libraries_and_fonts(self):
+        self.assertEqual(self.field("Package"), "glyphstrip")
+        architecture = subprocess.run(["dpkg", "--print-architecture"], check=True,
+                                      capture_output=True).stdout.decode().strip()
+        self.assertEqual(self.field("Architecture"), architecture)
+        depends = [d.strip().split(" ")[0] for d in self.field("Depends").split(",")]
+        for name in ("libsdl2-2.0-0", "libfreetype6", "libfontconfig1", "libexpat1", "libc6",
+                     "fonts-noto-cjk"):
+            self.assertIn(name, depends)
+        self.assertIn("fonts-dejavu-core", self.field("Recommends"))
+
+    def test_unpacked_package_holds_the_entry_and_icon_and_its_program_runs(self):
+        root = os.path.join(self.work, "root")
+        subprocess.run(["dpkg-deb", "-x", self.package, root], check=True, timeout=60)
+        self.addCleanup(shutil.rmtree, root)
+        subprocess.run(["desktop-file-validate", os.path.join(root, DESKTOP_ENTRY)], check=True,
+                       timeout=30)
+        self.check_icon_is_main_icon(os.path.join(root, ICON))
+        self.check_installed_program_runs(root)
+
+    @unittest.skipUnless(os.geteuid() == 0, "installing a package needs root")
+    def test_dpkg_installs_runs_and_removes_the_program(self):
+        status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "glyphstrip"],
+                                capture_output=True).stdout.decode()
+        if "installed" in status:
+            self.skipTest("a glyphstrip package is already installed on this machine")
+        subprocess.run(["dpkg", "-i", self.package], check=True, capture_output=True, timeout=120)
+        self.addCleanup(subprocess.run, ["dpkg", "-r", "glyphstrip"], check=True,
+                        capture_output=True, timeout=120)
+        self.check_installed_program_runs("/")
+
+
+def find_client_origin(image):
+    """The top-left corner of the program's client area on a screen picture: the white square
+    of the empty strip with the button face below and to the right of it."""
+    for y in range(1, image.height - 54):
+        for x in range(1, image.width - 572):
+            if (image.pixel(x, y) == WHITE and image.pixel(x + 9, y + 9) == WHITE
+                    and image.pixel(x - 1, y) != WHITE and image.pixel(x, y - 1) != WHITE
+                    and image.pixel(x + 10, y + 10) == BUTTON_FACE
+                    and image.pixel(x + 449, y + 53) == BUTTON_FACE):
+                return (x, y)
+    return None
+
+
+class Crop:
+    """A part of a picture, addressed from its own top-left corner."""
+
+    def __init__(self, image, origin):
+        self._image = image
+        self._origin = origin
+
+    def pixel(self, x, y):
+        return self._image.pixel(self._origin[0] + x, self._origin[1] + y)
+
+
+@unittest.skipUnless(shutil.which("weston"), "no Wayland compositor (weston) installed")
+class WaylandTest(ScreenTestCase):
+    """The program as a Wayland client of weston, which runs nested in the private X server so
+    that it has a seat (keyboard and pointer) and its output can be seen and clicked."""
+
+    def setUp(self):
+        self.start_server()
+        self.runtime = tempfile.mkdtemp(prefix="glyphstrip-wayland-")
+        self.addCleanup(shutil.rmtree, self.runtime)
+        socket = "glyphstrip-test"
+        self.x.run(["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
+                    f"--socket={socket}", "--width=1024", "--height=700", "--idle-time=0"],
+                   {"XDG_RUNTIME_DIR": self.runtime})
+        self.x.wait_until(lambda: os.path.exists(os.path.join(self.runtime, socket)),
+                          "the compositor's socket")
+        self.output = self.x.wait_until(self.find_output, "the compositor's output window")
+        self.env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        self.env.update({"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": socket,
+                         "SDL_VIDEODRIVER": "wayland", "WAYLAND_DEBUG": "client"})
+
+    def find_output(self):
+        # The output window carries its name only as _NET_WM_NAME, so it is found by its class.
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class",
+                                "^Weston Compositor$"], env=self.x.env(), capture_output=True,
+                               timeout=10)
+        ids = found.stdout.split()
+        return int(ids[0]) if ids else None
+
+    def start_program(self):
+        program = x11harness.Program([PROGRAM], self.env)
+        self.addCleanup(program.kill)
+        return program
+
+    def wait_for_stderr(self, program, pattern, description):
+        return self.x.wait_until(lambda: re.search(pattern, program.stderr()), description)
+
+    def screen(self):
+        """What the compositor's output shows."""
+        return self.x.capture(self.output)
+
+    def test_program_runs_as_a_wayland_client_and_ends_with_zero_on_sigterm(self):
+        program = self.start_program()
+        self.wait_for_stderr(program, r'set_app_id\("glyphstrip"\)', "the app id")
+        self.wait_for_stderr(program, r'set_title\("Form1"\)', "the window title")
+        self.wait_for_stderr(program, r"wl_surface@\d+\.attach\(wl_buffer@", "a frame")
+        self.assertTrue(program.running())
+        os.kill(program.pid, signal.SIGTERM)
+        self.assertEqual(program.wait(), 0, program.stderr()[-2000:])
+
+    def test_the_window_shows_its_pixels_on_the_compositors_output(self):
+        # Only the picture is checked: the compositor's X11 backend does not follow pointer
+        # motion that the X server's test extension makes, so clicks cannot be aimed here.
+        self.start_program()
+        origin = self.x.wait_until(lambda: find_client_origin(self.screen()),
+                                   "the window's white square and button face on the output")
+        image = self.screen()
+        self.assertEqual(image.pixel(origin[0] + 571, origin[1] + 53), BUTTON_FACE)
+        self.assertTrue(strip_empty(Crop(image, origin)))
+
+
+if __name__ == "__main__":
+    unittest.main()
