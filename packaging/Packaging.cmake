@@ -15,5 +15,6 @@ set(CPACK_PACKAGE_DESCRIPTION
 its own in its own size and colour; the colours change five times a second.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+# Window decorations for Wayland compositors that leave them to the program.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libdecor-0-plugin-1-cairo")
 include(CPack)
