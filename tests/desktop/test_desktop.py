@@ -136,6 +136,26 @@ class KeyboardTest(ScreenTestCase):
         self.assertEqual(self.program.wait(), 0)
 
 
+@unittest.skipUnless(shutil.which("openbox"), "no window manager (openbox) installed")
+class WindowManagerTest(ScreenTestCase):
+    def test_the_window_managers_close_shortcut_ends_the_program_with_zero(self):
+        self.start_server()
+        config = tempfile.mkdtemp(prefix="glyphstrip-wm-")
+        self.addCleanup(shutil.rmtree, config)
+        # A fresh configuration directory: openbox's own default key bindings (Alt+F4 closes).
+        wm = self.x.run(["openbox", "--sm-disable"], {"XDG_CONFIG_HOME": config})
+        self.x.wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                          self.x.tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).decode(),
+                          "the window manager")
+        program = self.x.run([PROGRAM])
+        window = self.x.find_window("Form1")
+        self.x.wait_until(lambda: "_NET_FRAME_EXTENTS(CARDINAL)" in
+                          self.x.property(window, "_NET_FRAME_EXTENTS"), "the window's frame")
+        self.x.key(window, "alt+F4")
+        self.assertEqual(program.wait(), 0)
+        self.assertTrue(wm.running())
+
+
 class HighResolutionTest(ScreenTestCase):
     def test_at_144_ppi_the_layout_is_scaled_and_the_glyph_cells_are_taller(self):
         layout = Layout(144)
