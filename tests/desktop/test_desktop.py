@@ -309,6 +309,11 @@ class WaylandTest(ScreenTestCase):
         self.env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         self.env.update({"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": socket,
                          "SDL_VIDEODRIVER": "wayland", "WAYLAND_DEBUG": "client"})
+        # In a sanitizer build: on Wayland SDL loads decoration and rendering plugins that keep
+        # what they allocate and are unloaded at exit, out of the leak checker's sight. The
+        # program's own memory is checked in the X11 runs.
+        self.env["LSAN_OPTIONS"] = ":".join(
+            filter(None, [os.environ.get("LSAN_OPTIONS"), "detect_leaks=0"]))
 
     def find_output(self):
         # The output window carries its name only as _NET_WM_NAME, so it is found by its class.
