@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(
     build-essential g++ cmake ninja-build pkg-config clang-format
-    libsdl2-dev libfreetype-dev libfontconfig-dev libexpat1-dev
+    libsdl2-dev libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev dpkg-dev
     fonts-noto-cjk fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     python3 xvfb xauth xdotool x11-utils libx11-dev imagemagick
+    desktop-file-utils weston openbox
 )
 
 missing=()
