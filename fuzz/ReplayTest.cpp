@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -20,6 +21,11 @@ struct Target {
     std::string Name; // the folder under corpus/ and regressions/
     Check Run;
 };
+
+// Names the target in test listings instead of dumping its bytes.
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.Name;
+}
 
 std::span<const std::uint8_t> BytesOf(const std::string& data) {
     return std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());

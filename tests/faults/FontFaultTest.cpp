@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct FontCase {
     const char* Name;
     std::vector<std::string> Files;
 };
+
+void PrintTo(const FontCase& fontCase, std::ostream* out) {
+    *out << fontCase.Name;
+}
 
 // The whole program started with only `Files` as its fonts.
 class FontFaultTest : public ProgramFixture, public ::testing::WithParamInterface<FontCase> {

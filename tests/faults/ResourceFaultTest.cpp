@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct ResourceCase {
     bool IconShown;
     bool StylesOn;
 };
+
+void PrintTo(const ResourceCase& resourceCase, std::ostream* out) {
+    *out << resourceCase.Name;
+}
 
 // Runs the program on `entries` until it has shown its window, then closes it.
 class ResourceFaultTest : public ::testing::TestWithParam<ResourceCase> {
