@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""Runs every glyphstrip benchmark and its peers and prints one table.
+
+    bench/run.py [--short] [--build-dir DIR]
+
+Figures are medians over interleaved rounds and are compared as ratios measured in the same run,
+because the machines are shared and noisy. --short runs each part briefly: it proves that
+everything builds and runs and judges no figure. The build directory defaults to
+$GLYPHSTRIP_BUILD_DIR, else build/. Peers whose libraries were missing at build time are
+reported as skipped.
+"""
+
+import argparse
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+import x11harness  # noqa: E402
+
+BUTTON_CENTRE = (492, 29)
+# GTK would otherwise look for an accessibility bus that a virtual server does not have.
+GTK_ENV = {"NO_AT_BRIDGE": "1", "GDK_BACKEND": "x11"}
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, what, ours, peer="", ratio="", goal="", met=None):
+        verdict = "" if met is None else ("yes" if met else "NO")
+        self.rows.append((what, ours, peer, ratio, goal, verdict))
+
+    def section(self, title):
+        self.rows.append((title,))
+
+    def print(self, short):
+        header = ("measure", "glyphstrip", "peer", "ratio", "goal", "met")
+        body = [row for row in self.rows if len(row) > 1]
+        widths = [max(len(str(row[i])) for row in body + [header]) for i in range(6)]
+
+        def line(row):
+            return "  ".join(str(cell).ljust(width) for cell, width in zip(row, widths)).rstrip()
+
+        print(line(header))
+        print("  ".join("-" * width for width in widths))
+        for row in self.rows:
+            print(f"[{row[0]}]" if len(row) == 1 else line(row))
+        if short:
+            print("(short run: figures are not judged)")
+
+
+def executable(build, *parts):
+    path = os.path.join(build, *parts)
+    return path if os.access(path, os.X_OK) else None
+
+
+def run_benchmark(path, min_time, filter_=None):
+    """The benchmark's results by name: CPU time in ns per iteration and its counters. CPU time
+    rather than wall time, so that being preempted on a busy machine does not count."""
+    argv = [path, "--benchmark_format=json", f"--benchmark_min_time={min_time}"]
+    if filter_:
+        argv.append(f"--benchmark_filter={filter_}")
+    output = subprocess.run(argv, check=True, capture_output=True, timeout=600).stdout
+    results = {}
+    for entry in json.loads(output)["benchmarks"]:
+        scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[entry["time_unit"]]
+        results[entry["name"]] = dict(entry, ns=entry["cpu_time"] * scale)
+    return results
+
+
+def interleaved(benchmarks, rounds, min_time):
+    """Runs each (name, path, filter) once per round, in turn; returns name -> list of results."""
+    gathered = {}
+    for _ in range(rounds):
+        for path, filter_ in benchmarks:
+            for name, result in run_benchmark(path, min_time, filter_).items():
+                gathered.setdefault(name, []).append(result)
+    return gathered
+
+
+def median_ns(gathered, name):
+    return statistics.median(result["ns"] for result in gathered[name])
+
+
+def micros(ns):
+    return f"{ns / 1e3:.2f} us"
+
+
+def redraw_section(table, build, args):
+    ours = executable(build, "bench", "redraw_benchmark")
+    pango = executable(build, "bench", "peers", "pango_strip_benchmark")
+    sdl_ttf = executable(build, "bench", "peers", "sdl_ttf_strip_benchmark")
+    runs = [(ours, None)] + [(peer, None) for peer in (pango, sdl_ttf) if peer]
+    gathered = interleaved(runs, args.rounds, args.min_time)
+    redraw = median_ns(gathered, "RedrawSampleStrip")
+    copy = median_ns(gathered, "PlainCopyOfRedrawnPixels")
+
+    table.section("1. redraw of the 17-glyph strip, time per redraw")
+    table.add("Redraw + present", micros(redraw))
+    for label, name, peer, goal in (("Pango/Cairo", "PangoCairoSampleStrip", pango, 10),
+                                    ("SDL_ttf", "SdlTtfSampleStrip", sdl_ttf, 2)):
+        if not peer:
+            table.add(f"  vs {label}", "", "skipped (not built)")
+            continue
+        ns = median_ns(gathered, name)
+        table.add(f"  vs {label}", micros(redraw), micros(ns), f"{ns / redraw:.1f}x faster",
+                  f">= {goal}x faster", ns / redraw >= goal)
+    table.add("  vs plain copy of its pixels", micros(redraw), micros(copy),
+              f"{redraw / copy:.2f}x the copy", "<= 2x the copy", redraw / copy <= 2)
+
+    table.section("2. scale: Redraw of mixed 8-40 pt glyphs, time per glyph")
+    per_glyph = {}
+    for count in (17, 1000, 10000):
+        name = f"RedrawMixedSizes/{count}"
+        per_glyph[count] = median_ns(gathered, name) / count
+        cache = gathered[name][-1]["glyph_cache_bytes"]
+        table.add(f"{count} glyphs", f"{per_glyph[count]:.0f} ns/glyph",
+                  ratio=f"glyph cache {cache / 1024:.0f} KiB", goal="cache <= 4096 KiB",
+                  met=cache <= 4 << 20)
+    growth = per_glyph[10000] / per_glyph[1000]
+    table.add("per-glyph cost 10,000 vs 1,000", f"{growth:.2f}x", goal="flat (<= 1.25x)",
+              met=growth <= 1.25)
+
+    table.section("3. PanelMouseMove over 10,000 glyphs, time per move")
+    table.add("within the hovered glyph", micros(median_ns(gathered, "PanelMouseMove/WithinGlyph")))
+    table.add("across glyphs (redraws)", micros(median_ns(gathered, "PanelMouseMove/AcrossGlyphs")))
+
+
+# Processes on the virtual X server.
+
+def proc_cpu_seconds(pid):
+    """CPU time of all the process's threads, from the scheduler's nanosecond counts."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+                total += int(schedstat.read().split()[0])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
+
+
+def proc_wakeups(pid):
+    """Voluntary context switches of all the process's threads: how often it went to sleep."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                total += int(re.search(r"voluntary_ctxt_switches:\s+(\d+)", status.read()).group(1))
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def proc_rss_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        return int(re.search(r"VmRSS:\s+(\d+)", status.read()).group(1))
+
+
+def strip_drawn(x, window):
+    """Whether the top row of glyphs shows a reddish shade of the refresh command."""
+    image = x.capture(window)
+    return any(image.pixel(px, py)[1:] == (140, 140) and image.pixel(px, py)[0] >= 125
+               for py in range(0, 20) for px in range(0, 300, 2))
+
+
+def idle_cost(x, argv, title, ticking, seconds, env=None):
+    """CPU share of one core and wake-ups per second over `seconds`, after the window is up and,
+    when ticking, after a click on the button started the timer and the strip shows."""
+    program = x.run(argv, env)
+    window = x.find_window(title)
+    if ticking:
+        x.click(window, *BUTTON_CENTRE)
+        x.wait_until(lambda: strip_drawn(x, window), "the strip after the click")
+    # Let start-up work and the click's effects settle out of the window measured. The pointer
+    # stays still on the button, so no input arrives meanwhile.
+    settle = time.monotonic() + min(seconds, 1.0)
+    x.wait_until(lambda: time.monotonic() >= settle, "the settling second")
+    cpu, wakeups, start = proc_cpu_seconds(program.pid), proc_wakeups(program.pid), time.monotonic()
+    end = start + seconds
+    x.wait_until(lambda: time.monotonic() >= end, "the end of the idle window", seconds + 5)
+    elapsed = time.monotonic() - start
+    result = ((proc_cpu_seconds(program.pid) - cpu) / elapsed * 100,
+              (proc_wakeups(program.pid) - wakeups) / elapsed)
+    program.kill()
+    return result
+
+
+def start_up(x, first_frame, argv, title, env=None):
+    """Milliseconds from exec to the first frame showing white at (2, 2), and resident memory
+    after the first frame and after the first refresh."""
+    probe = x.run([first_frame, title, "2", "2", *argv], env)
+    mapped, painted, pid = (int(f) for f in probe.wait_for_line(r"^-?\d+ -?\d+ \d+$").split())
+    if painted < 0:
+        raise x11harness.HarnessError(f"{argv[0]} showed no first frame")
+    rss_first = proc_rss_kib(pid)
+    window = x.find_window(title)
+    x.click(window, *BUTTON_CENTRE)
+    x.wait_until(lambda: strip_drawn(x, window), "the strip after the click")
+    rss_refreshed = proc_rss_kib(pid)
+    os.kill(pid, 9)
+    probe.wait()
+    return painted / 1000, rss_first, rss_refreshed
+
+
+def desktop_section(table, build, args):
+    ours = [executable(build, "app", "glyphstrip")]
+    gtk = executable(build, "bench", "peers", "gtk_strip_window")
+    first_frame = executable(build, "bench", "startup", "first_frame")
+    with x11harness.XServer(timeout=30) as x:
+        table.section(f"4. idle over {args.idle_seconds:g} s under Xvfb: CPU of one core, wake-ups")
+        for label, ticking in (("timer running", True), ("timer off", False)):
+            cpu, wakes = idle_cost(x, ours, "Form1", ticking, args.idle_seconds)
+            peer, ratio = "skipped (not built)", ""
+            if gtk:
+                peer_cpu, peer_wakes = idle_cost(x, [gtk], "GtkStrip", ticking,
+                                                 args.idle_seconds, GTK_ENV)
+                peer = f"{peer_cpu:.3f}%, {peer_wakes:.1f}/s"
+            goal, met = (("< 0.1%", cpu < 0.1) if ticking else ("0 wake-ups", wakes == 0))
+            table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer, ratio, goal, met)
+
+        table.section("5. start-up under Xvfb: exec to first frame; resident memory")
+        if not first_frame:
+            table.add("start-up", "skipped (first_frame not built)")
+            return
+        samples = [start_up(x, first_frame, ours, "Form1") for _ in range(args.starts)]
+        peer_samples = [start_up(x, first_frame, [gtk], "GtkStrip", GTK_ENV)
+                        for _ in range(args.starts)] if gtk else []
+        for index, label, unit, goal in ((0, "exec to first frame", "ms", 5),
+                                         (1, "RSS after first frame", "KiB", 2),
+                                         (2, "RSS after first refresh", "KiB", 2)):
+            value = statistics.median(s[index] for s in samples)
+            if not peer_samples:
+                table.add(label, f"{value:.0f} {unit}", "skipped (not built)")
+                continue
+            peer = statistics.median(s[index] for s in peer_samples)
+            table.add(label, f"{value:.0f} {unit}", f"{peer:.0f} {unit}",
+                      f"1/{peer / value:.1f} of the peer", f"<= 1/{goal} of the peer",
+                      value * goal <= peer)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--short", action="store_true", help="a few seconds; judges nothing")
+    parser.add_argument("--build-dir", default=os.environ.get("GLYPHSTRIP_BUILD_DIR", "build"))
+    args = parser.parse_args()
+    build = os.path.join(ROOT, args.build_dir) if not os.path.isabs(args.build_dir) \
+        else args.build_dir
+    args.rounds, args.min_time = (1, 0.01) if args.short else (5, 0.5)
+    args.idle_seconds = 0.5 if args.short else 10
+    args.starts = 1 if args.short else 5
+    if not executable(build, "bench", "redraw_benchmark"):
+        sys.exit(f"run.py: no benchmarks in {build}; build with -DGLYPHSTRIP_BENCHMARKS=ON")
+
+    table = Table()
+    redraw_section(table, build, args)
+    desktop_section(table, build, args)
+    print(f"glyphstrip benchmarks, {time.strftime('%Y-%m-%d %H:%M')}, {os.uname().nodename}, "
+          f"{os.cpu_count()} CPUs, build {os.path.relpath(build, ROOT)}")
+    table.print(args.short)
+    if not args.short:
+        failed = sum(1 for row in table.rows if len(row) > 1 and row[5] == "NO")
+        print(f"{failed} goal(s) missed" if failed else "all goals met")
+
+
+if __name__ == "__main__":
+    main()
