@@ -44,6 +44,11 @@ TShiftState ToShiftState(std::uint16_t shift) {
     return state;
 }
 
+// A window extent between nothing and the screen's, when the screen's is known.
+int LimitExtent(int extent, int screenExtent) {
+    return std::clamp(extent, 0, screenExtent > 0 ? screenExtent : std::max(extent, 0));
+}
+
 TMouseButton ToMouseButton(wsi::MouseButton button) {
     switch (button) {
     case wsi::MouseButton::Right:
@@ -138,11 +143,14 @@ void TForm::SetCaption(const UnicodeString& caption) {
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
-    TControl::SetBounds(left, top, width, height);
     // While the stored layout is read the window waits for the final size, so it is made once at
     // that size instead of made and resized while the layout's properties come in.
     if (IsLoading())
-        return;
+        return TControl::SetBounds(left, top, width, height);
+    // As on the classic platform, a program cannot make a window larger than the screen (a
+    // stored layout may ask for any size); the user still can, by resizing it.
+    const gdi::SIZE screen = Application->WindowSystem().ScreenSize();
+    TControl::SetBounds(left, top, LimitExtent(width, screen.cx), LimitExtent(height, screen.cy));
     Window().SetClientSize(Width(), Height());
     ReleaseCanvases();
 }
