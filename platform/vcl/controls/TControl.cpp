@@ -4,7 +4,21 @@
 #include "vcl/forms/TForm.h"
 #include "vcl/rtti/ClassBuilder.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace vcl {
+namespace {
+
+// Where an extent from `start` ends; one that would run past the int range ends at its edge, so
+// that any position and size a stored layout gives are representable.
+int EndOf(int start, int extent) {
+    const std::int64_t end = std::int64_t(start) + std::max(extent, 0);
+    return int(std::min<std::int64_t>(end, std::numeric_limits<int>::max()));
+}
+
+} // namespace
 
 const ClassInfo& TControl::StaticClass() {
     static const ClassInfo info = ClassBuilder<TControl>("TControl", &TComponent::StaticClass())
@@ -50,7 +64,7 @@ void TControl::SetParentComponent(TComponent* parent) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    const gdi::RECT bounds{left, top, left + std::max(width, 0), top + std::max(height, 0)};
+    const gdi::RECT bounds{left, top, EndOf(left, width), EndOf(top, height)};
     if (bounds == bounds_)
         return;
     Invalidate();
