@@ -47,6 +47,9 @@ void BlendRow(Surface::Pixel* row, const std::uint8_t* coverage, int count, Surf
     for (; x + 4 <= count; x += 4) {
         std::uint32_t quad = 0;
         std::memcpy(&quad, coverage + x, sizeof quad);
+        // A quarter of a glyph's box is empty by the four pixels.
+        if (quad == 0)
+            continue;
         auto* at = reinterpret_cast<__m128i*>(row + x);
         const __m128i pixels = _mm_loadu_si128(at);
         __m128i alpha = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(quad)), zero);
