@@ -194,14 +194,18 @@ def idle_cost(x, argv, title, ticking, seconds, env=None):
     return result
 
 
-def start_up(x, first_frame, argv, title, env=None):
+def start_up(x, first_frame, argv, title, env=None, refresh=True):
     """Milliseconds from exec to the first frame showing white at (2, 2), and resident memory
-    after the first frame and after the first refresh."""
+    after the first frame and (when `refresh`) after the first refresh."""
     probe = x.run([first_frame, title, "2", "2", *argv], env)
     mapped, painted, pid = (int(f) for f in probe.wait_for_line(r"^-?\d+ -?\d+ \d+$").split())
     if painted < 0:
         raise x11harness.HarnessError(f"{argv[0]} showed no first frame")
     rss_first = proc_rss_kib(pid)
+    if not refresh:
+        os.kill(pid, 9)
+        probe.wait()
+        return painted / 1000, rss_first, None
     window = x.find_window(title)
     x.click(window, *BUTTON_CENTRE)
     x.wait_until(lambda: strip_drawn(x, window), "the strip after the click")
@@ -245,6 +249,12 @@ def desktop_section(table, build, args):
             table.add(label, f"{value:.0f} {unit}", f"{peer:.0f} {unit}",
                       f"1/{peer / value:.1f} of the peer", f"<= 1/{goal} of the peer",
                       value * goal <= peer)
+        floor = executable(build, "bench", "startup", "sdl_floor_window")
+        if floor:
+            floors = [start_up(x, first_frame, [floor], "SdlFloor", refresh=False)
+                      for _ in range(args.starts)]
+            table.add("  floor: bare SDL window", f"{statistics.median(f[0] for f in floors):.0f} ms, "
+                      f"{statistics.median(f[1] for f in floors):.0f} KiB")
 
 
 def main():
