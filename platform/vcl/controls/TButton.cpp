@@ -4,6 +4,9 @@
 #include "vcl/graphics/StyleServices.h"
 #include "vcl/rtti/ClassBuilder.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vcl {
 namespace {
 
@@ -24,6 +27,23 @@ void Frame(gdi::DeviceContext& dc, const gdi::RECT& r, COLORREF topLeft, COLORRE
 
 gdi::RECT Inflate(const gdi::RECT& r, int by) {
     return {r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+// The clip rectangle of `dc` in its logical coordinates, wide enough not to overflow.
+struct Span {
+    std::int64_t Left, Top, Right, Bottom;
+};
+
+Span VisibleSpans(const gdi::DeviceContext& dc) {
+    const gdi::RECT clip = dc.Clip();
+    const gdi::POINT origin = dc.Origin();
+    return {std::int64_t(clip.left) - origin.x, std::int64_t(clip.top) - origin.y,
+            std::int64_t(clip.right) - origin.x, std::int64_t(clip.bottom) - origin.y};
+}
+
+// The first position at or after `from` of the every-other-pixel grid that starts at `start`.
+std::int64_t FirstDot(std::int64_t start, std::int64_t from) {
+    return from <= start ? start : start + (from - start + 1) / 2 * 2;
 }
 
 } // namespace
@@ -164,15 +184,19 @@ void TButton::PaintClassicFrame(gdi::DeviceContext& dc) const {
 }
 
 void TButton::PaintFocusRect(gdi::DeviceContext& dc, const gdi::RECT& r) const {
-    // A dotted frame: every other pixel along each edge.
+    // A dotted frame: every other pixel along each edge. Only the dots inside the clip are
+    // visited, so a button of any size paints in a time that follows what can be seen.
     const COLORREF ink = RGB(0, 0, 0);
-    for (int x = r.left; x < r.right; x += 2) {
-        Fill(dc, {x, r.top, x + 1, r.top + 1}, ink);
-        Fill(dc, {x, r.bottom - 1, x + 1, r.bottom}, ink);
+    const Span seen = VisibleSpans(dc);
+    for (std::int64_t x = FirstDot(r.left, seen.Left);
+         x < std::min<std::int64_t>(r.right, seen.Right); x += 2) {
+        Fill(dc, {int(x), r.top, int(x) + 1, r.top + 1}, ink);
+        Fill(dc, {int(x), r.bottom - 1, int(x) + 1, r.bottom}, ink);
     }
-    for (int y = r.top; y < r.bottom; y += 2) {
-        Fill(dc, {r.left, y, r.left + 1, y + 1}, ink);
-        Fill(dc, {r.right - 1, y, r.right, y + 1}, ink);
+    for (std::int64_t y = FirstDot(r.top, seen.Top);
+         y < std::min<std::int64_t>(r.bottom, seen.Bottom); y += 2) {
+        Fill(dc, {r.left, int(y), r.left + 1, int(y) + 1}, ink);
+        Fill(dc, {r.right - 1, int(y), r.right, int(y) + 1}, ink);
     }
 }
 
