@@ -22,7 +22,22 @@ vcl::ResourceTable WithLayout(std::span<const std::uint8_t> bytes) {
     return vcl::ResourceTable(std::move(entries));
 }
 
-void CreateAndShow(std::size_t size) {
+// A person's first moments with the form: a click on where the button was meant to be and on
+// where the layout put it, a move over the strip, one tick. The handlers need both components,
+// which a layout may leave out.
+void UseForm(wsi::HeadlessWindowSystem& screen) {
+    if (Form1->Button1 == nullptr || Form1->Timer1 == nullptr)
+        return;
+    const vcl::TButton& button = *Form1->Button1;
+    screen.Click(492, 29);
+    screen.Click(button.Left() + button.Width() / 2, button.Top() + button.Height() / 2);
+    screen.MouseMove(30, 5);
+    vcl::Application->ProcessMessages();
+    screen.Advance(200);
+    vcl::Application->ProcessMessages();
+}
+
+void CreateAndUse(wsi::HeadlessWindowSystem& screen, std::size_t size) {
     try {
         vcl::Application->CreateForm(Form1);
     } catch (const vcl::EReadError& error) {
@@ -31,6 +46,7 @@ void CreateAndShow(std::size_t size) {
     }
     Form1->Show();
     vcl::Application->ProcessMessages();
+    UseForm(screen);
 }
 
 } // namespace
@@ -41,7 +57,7 @@ void CheckProgramForm(std::span<const std::uint8_t> bytes) {
     {
         const vcl::PlatformScope platform(screen, resources,
                                           vcl::ProgramInfo{"glyphstrip", "", ""});
-        CreateAndShow(bytes.size());
+        CreateAndUse(screen, bytes.size());
     }
     Form1 = nullptr;
 }
