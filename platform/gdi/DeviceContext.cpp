@@ -47,7 +47,7 @@ void BlendRow(Surface::Pixel* row, const std::uint8_t* coverage, int count, Surf
     for (; x + 4 <= count; x += 4) {
         std::uint32_t quad = 0;
         std::memcpy(&quad, coverage + x, sizeof quad);
-        // A quarter of a glyph's box is empty by the four pixels.
+        // About a quarter of a glyph's box is empty in whole groups of four.
         if (quad == 0)
             continue;
         auto* at = reinterpret_cast<__m128i*>(row + x);
