@@ -4,7 +4,7 @@
     bench/run.py [--short] [--build-dir DIR]
 
 Figures are medians over interleaved rounds and are compared as ratios measured in the same run,
-because the machines are shared and noisy. --short runs each part briefly: it proves that
+because the machines are shared and noisy. --short runs each part for a moment: it proves that
 everything builds and runs and judges no figure. The build directory defaults to
 $GLYPHSTRIP_BUILD_DIR, else build/. Peers whose libraries were missing at build time are
 reported as skipped.
