@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev dpkg-dev
     fonts-noto-cjk fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
+    libpango1.0-dev libcairo2-dev libsdl2-ttf-dev libgtk-3-dev
     python3 xvfb xauth xdotool x11-utils libx11-dev imagemagick
     desktop-file-utils weston openbox
 )
