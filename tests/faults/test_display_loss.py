@@ -1,6 +1,6 @@
 """The real program when its display goes away under it: the X server it runs on is ended.
 
-GLYPHSTRIP names the program; X11_SEND_DELETE_WINDOW the close helper of the harness.
+GLYPHSTRIP names the program.
 """
 
 import os
