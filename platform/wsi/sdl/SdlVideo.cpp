@@ -97,9 +97,9 @@ SdlVideo::SdlVideo(const std::string& appId) {
         throw DisplayUnavailable(Explain(DescribeDisplays({})));
     }
     x11_ = driver == "x11";
-    // X11 windows take their pixels directly; presenting them through OpenGL would load a
-    // software renderer (tens of megabytes) for a copy. Wayland windows have no other way.
-    if (x11_) {
+    // Where a driver can take a window's pixels directly, presenting them through OpenGL would
+    // load a software renderer (tens of megabytes) for a copy. Wayland windows have no other way.
+    if (driver != "wayland") {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
 }
