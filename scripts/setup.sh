@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential g++ cmake ninja-build pkg-config clang-format
-    libsdl2-dev libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev dpkg-dev
+    libsdl2-dev libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev dpkg-dev file
     fonts-noto-cjk fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libpango1.0-dev libcairo2-dev libsdl2-ttf-dev libgtk-3-dev
