@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential g++ cmake ninja-build pkg-config clang-format
+    clang libclang-rt-14-dev valgrind
     libsdl2-dev libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev dpkg-dev file
     fonts-noto-cjk fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
