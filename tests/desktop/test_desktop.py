@@ -1,5 +1,5 @@
 """End-to-end tests of glyphstrip on the desktop: the keyboard, a high-resolution screen, the
-install tree and the Debian package, and a Wayland session, each on a private X server.
+install tree and the Debian package, and a Wayland compositor, each on a private X server.
 
 Paths come from GLYPHSTRIP (the program in the build tree), LAYOUT_PROBE (prints the layout the
 program should show at a resolution), BUILD_DIR (the build tree, for `cmake --install` and
