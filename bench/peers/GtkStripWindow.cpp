@@ -1,6 +1,7 @@
 // A minimal GTK 3 program showing the same strip: the 17 glyphs drawn one by one through Pango
 // in a 450 x 150 drawing area, a button where the program has Button1 that starts a 200 ms
 // timeout which recolours them. Used to compare start-up, memory and idle cost.
+#include "PeerStrip.h"
 #include "TahomaMatch.h"
 
 #include <cstdlib>
@@ -9,8 +10,7 @@
 
 namespace {
 
-const char16_t SampleText[] = u"天外有藍天，视野宽广无限。にちほん";
-constexpr int GlyphCount = int(sizeof(SampleText) / sizeof(SampleText[0])) - 1;
+constexpr int GlyphCount = int(SampleText.size());
 
 struct Strip {
     std::string Family;

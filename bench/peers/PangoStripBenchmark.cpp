@@ -1,3 +1,4 @@
+#include "PeerStrip.h"
 #include "TahomaMatch.h"
 
 #include <benchmark/benchmark.h>
@@ -7,14 +8,6 @@
 #include <vector>
 
 namespace {
-
-const std::u16string SampleText = u"天外有藍天，视野宽广无限。にちほん";
-
-struct Box {
-    int Left = 0;
-    int Width = 0;
-    int Height = 0;
-};
 
 // The strip drawn as a GTK program would: per code unit its own font description, measured and
 // shown through one reused layout on a 450 x 150 image surface, then the strip copied onto a

@@ -1,3 +1,4 @@
+#include "PeerStrip.h"
 #include "TahomaMatch.h"
 
 #include <SDL.h>
@@ -9,14 +10,6 @@
 #include <vector>
 
 namespace {
-
-const std::u16string SampleText = u"天外有藍天，视野宽广无限。にちほん";
-
-struct Box {
-    int Left = 0;
-    int Width = 0;
-    int Height = 0;
-};
 
 struct FontCloser {
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
