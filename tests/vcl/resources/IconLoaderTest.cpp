@@ -1,6 +1,7 @@
 #include "vcl/resources/IconLoader.h"
 
 #include "EmbeddedTestResources.h"
+#include "support/LittleEndian.h"
 
 #include <algorithm>
 #include <deque>
@@ -11,15 +12,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-void PutU16(Bytes& b, std::size_t at, std::uint32_t v) {
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
-void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
-    PutU16(b, at, v & 0xFFFF);
-    PutU16(b, at + 2, v >> 16);
-}
 
 // A table that owns the bytes its entries refer to, each in a buffer of exactly its size so
 // that reading past one is caught.

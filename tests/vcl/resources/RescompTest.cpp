@@ -3,6 +3,7 @@
 #include "ResourceCompiler.h"
 #include "ResourceList.h"
 #include "SourceWriter.h"
+#include "support/LittleEndian.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,15 +26,6 @@ std::string ErrorOf(F action) {
         return e.what();
     }
     return "";
-}
-
-void PutU16(Bytes& b, std::size_t at, std::uint32_t v) {
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
-void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
-    PutU16(b, at, v & 0xFFFF);
-    PutU16(b, at + 2, v >> 16);
 }
 
 // An .ico file whose images are the given byte strings, each claiming to be side x side.
