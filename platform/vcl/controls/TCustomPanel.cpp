@@ -23,11 +23,6 @@ void TCustomPanel::SetCaption(const UnicodeString& caption) {
     Invalidate();
 }
 
-void TCustomPanel::SetBevelOuter(TBevelCut bevel) {
-    bevelOuter_ = bevel;
-    Invalidate();
-}
-
 void TCustomPanel::EraseBackground(gdi::DeviceContext& dc) {
     const bool parentShows = StyleServices::Enabled() && parentBackground_ && Parent() != nullptr;
     const TColor background = parentShows ? Parent()->Color() : Color();
@@ -36,23 +31,19 @@ void TCustomPanel::EraseBackground(gdi::DeviceContext& dc) {
 
 void TCustomPanel::Paint() {
     TCanvas& canvas = *Canvas();
-    if (bevelOuter_ != bvNone) {
-        const bool raised = bevelOuter_ == bvRaised;
-        const TColor topLeft = raised ? clBtnHighlight : clBtnShadow;
-        const TColor bottomRight = raised ? clBtnShadow : clBtnHighlight;
-        canvas.Brush()->SetStyle(bsSolid);
-        canvas.Brush()->SetColor(topLeft);
-        canvas.FillRect({0, 0, Width(), bevelWidth_});
-        canvas.FillRect({0, 0, bevelWidth_, Height()});
-        canvas.Brush()->SetColor(bottomRight);
-        canvas.FillRect({0, Height() - bevelWidth_, Width(), Height()});
-        canvas.FillRect({Width() - bevelWidth_, 0, Width(), Height()});
-    }
+    // The raised outer bevel: light along the top and left, shadow along the bottom and right.
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(clBtnHighlight);
+    canvas.FillRect({0, 0, Width(), BevelWidth});
+    canvas.FillRect({0, 0, BevelWidth, Height()});
+    canvas.Brush()->SetColor(clBtnShadow);
+    canvas.FillRect({0, Height() - BevelWidth, Width(), Height()});
+    canvas.FillRect({Width() - BevelWidth, 0, Width(), Height()});
     if (caption_.empty())
         return;
     canvas.Font()->Assign(*Font());
     canvas.Brush()->SetStyle(bsClear);
-    gdi::RECT text{bevelWidth_, bevelWidth_, Width() - bevelWidth_, Height() - bevelWidth_};
+    gdi::RECT text{BevelWidth, BevelWidth, Width() - BevelWidth, Height() - BevelWidth};
     gdi::DrawTextW(canvas.Handle(), caption_.data(), int(caption_.size()), &text,
                    gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
 }

@@ -5,8 +5,6 @@
 
 namespace vcl {
 
-enum TBevelCut { bvNone, bvLowered, bvRaised };
-
 // A plain panel: the button-face colour, a raised outer bevel one pixel wide and a centred
 // caption. Its background is erased before Paint: with the panel colour, or with the parent's
 // background while visual styles are on.
@@ -19,9 +17,6 @@ public:
 
     const UnicodeString& Caption() const { return caption_; }
     void SetCaption(const UnicodeString& caption);
-    TBevelCut BevelOuter() const { return bevelOuter_; }
-    void SetBevelOuter(TBevelCut bevel);
-    int BevelWidth() const { return bevelWidth_; }
     bool ParentBackground() const { return parentBackground_; }
     void SetParentBackground(bool parentBackground) { parentBackground_ = parentBackground; }
 
@@ -31,8 +26,7 @@ protected:
 
 private:
     UnicodeString caption_;
-    TBevelCut bevelOuter_ = bvRaised;
-    int bevelWidth_ = 1;
+    static constexpr int BevelWidth = 1;
     bool parentBackground_ = true;
 };
 

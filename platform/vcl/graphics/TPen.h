@@ -6,27 +6,17 @@
 
 namespace vcl {
 
-enum TPenStyle { psSolid, psClear };
-enum TPenMode { pmCopy };
-
-// The line style of a canvas: black, solid, one pixel wide, plain copy mode unless changed.
+// The line style of a canvas: solid, one pixel wide, drawn in plain copy mode, black unless its
+// colour is changed.
 class TPen : public TGraphicsObject {
 public:
     TColor Color() const { return color_; }
     void SetColor(TColor color);
-    int Width() const { return width_; }
-    void SetWidth(int width);
-    TPenStyle Style() const { return style_; }
-    void SetStyle(TPenStyle style);
-    TPenMode Mode() const { return mode_; }
 
     gdi::LogPen LogPen() const;
 
 private:
     TColor color_ = clBlack;
-    int width_ = 1;
-    TPenStyle style_ = psSolid;
-    TPenMode mode_ = pmCopy;
 };
 
 } // namespace vcl
