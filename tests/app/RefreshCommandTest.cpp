@@ -14,23 +14,6 @@ constexpr gdi::COLORREF White = gdi::RGB(255, 255, 255);
 
 class RefreshCommandTest : public ProgramFixture {
 protected:
-    // A click at the button's centre, as a person makes it.
-    void ClickButton() {
-        screen_.Click(492, 29);
-        Settle();
-    }
-    // Lets `ms` pass on the clock and the program act on what became due.
-    void Wait(wsi::Millis ms) {
-        screen_.Advance(ms);
-        Settle();
-    }
-
-    std::vector<TColor> Colours() const {
-        std::vector<TColor> colours;
-        for (const ODrawPanel::Item& item : Panel().Glyphs)
-            colours.push_back(item.Color);
-        return colours;
-    }
     std::vector<int> Lefts() const {
         std::vector<int> lefts;
         for (const ODrawPanel::Item& item : Panel().Glyphs)

@@ -13,24 +13,10 @@ class CommandFaultTest : public ProgramFixture {
 protected:
     wsi::WindowSystem& Backend() override { return faulty_; }
 
-    void ClickButton() {
-        screen_.Click(492, 29);
-        Settle();
-    }
-    void Wait(wsi::Millis ms) {
-        screen_.Advance(ms);
-        Settle();
-    }
     // A resize gives the window new pixels, so the next drawing must ask the display again.
     void RenewPixels(int width, int height) {
         screen_.Resize(width, height);
         Settle();
-    }
-    std::vector<vcl::TColor> Colours() const {
-        std::vector<vcl::TColor> colours;
-        for (const ODrawPanel::Item& item : Panel().Glyphs)
-            colours.push_back(item.Color);
-        return colours;
     }
 
     FaultyWindowSystem faulty_{screen_};

@@ -39,11 +39,6 @@ protected:
         fonts_.reset();
     }
 
-    void ClickButton() {
-        screen_.Click(492, 29);
-        Settle();
-    }
-
     std::unique_ptr<gdi::ScopedFontSystem> fonts_;
 };
 
@@ -66,8 +61,7 @@ TEST_P(FontFaultTest, TheStripStillLaysOutInOneRowAndTicksOn) {
     EXPECT_EQ(panel.Bitmap->Surface().GetPixel(449, 149), White);
 
     screen_.MouseMove(panel.Glyphs[3].BoxLeft, 5);
-    screen_.Advance(1000);
-    Settle();
+    Wait(1000);
     EXPECT_TRUE(screen_.MessageBoxes().empty());
     EXPECT_TRUE(Form1->Timer1->Enabled());
     EXPECT_EQ(panel.Glyphs.size(), 17u);

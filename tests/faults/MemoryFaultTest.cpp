@@ -16,10 +16,6 @@ protected:
         FailingAllocator::Disarm();
         ProgramFixture::TearDown();
     }
-    void ClickButton() {
-        screen_.Click(492, 29);
-        Settle();
-    }
     const std::string BadAlloc = std::bad_alloc().what();
 };
 
@@ -67,8 +63,7 @@ TEST_F(MemoryFaultTest, AnAppendThatRunsOutWhileTickingLeavesTheTimerRunning) {
     Panel().Glyphs.clear();
     Panel().Glyphs.shrink_to_fit(); // so that the next command grows the list again
     FailingAllocator::FailSize(4 * sizeof(ODrawPanel::Item));
-    screen_.Advance(200);
-    Settle();
+    Wait(200);
     FailingAllocator::Disarm();
     ASSERT_TRUE(FailingAllocator::Failed());
     ASSERT_EQ(screen_.MessageBoxes().size(), 1u);
@@ -76,8 +71,7 @@ TEST_F(MemoryFaultTest, AnAppendThatRunsOutWhileTickingLeavesTheTimerRunning) {
     EXPECT_EQ(Panel().Glyphs.size(), 2u);
     EXPECT_TRUE(Form1->Timer1->Enabled());
 
-    screen_.Advance(200);
-    Settle();
+    Wait(200);
     EXPECT_EQ(Panel().Glyphs.size(), 17u);
     EXPECT_EQ(screen_.MessageBoxes().size(), 1u);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 // The real program's main form on the headless screen, shown and idle, for behaviour tests.
 class ProgramFixture : public ::testing::Test {
@@ -40,6 +41,25 @@ protected:
 
     // Delivers everything queued and lets whatever is due run.
     void Settle() const { vcl::Application->ProcessMessages(); }
+
+    // A click at Button1's centre in the stored layout, as a person makes it.
+    void ClickButton() {
+        screen_.Click(492, 29);
+        Settle();
+    }
+    // Lets `ms` pass on the clock and the program act on what became due.
+    void Wait(wsi::Millis ms) {
+        screen_.Advance(ms);
+        Settle();
+    }
+
+    // The strip's colours, in list order.
+    std::vector<vcl::TColor> Colours() const {
+        std::vector<vcl::TColor> colours;
+        for (const ODrawPanel::Item& item : Panel().Glyphs)
+            colours.push_back(item.Color);
+        return colours;
+    }
 
     wsi::HeadlessWindowSystem screen_;
     std::unique_ptr<vcl::PlatformScope> platform_;
