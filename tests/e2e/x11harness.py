@@ -85,6 +85,7 @@ class Program:
     """A program started on the server; its stdout lines and stderr are collected as they come."""
 
     def __init__(self, argv, env):
+        self.argv = list(argv)
         self._process = subprocess.Popen(
             argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
             stderr=subprocess.PIPE, start_new_session=True)
@@ -287,7 +288,19 @@ class XServer:
             ids = result.stdout.split()
             return int(ids[0]) if ids else None
 
-        return self.wait_until(search, f"a window named {name!r}", timeout)
+        try:
+            return self.wait_until(search, f"a window named {name!r}", timeout)
+        except HarnessError as error:
+            raise HarnessError(f"{error}; {self._programs_report()}") from None
+
+    def _programs_report(self):
+        """What became of the programs started here, for a failure message."""
+        reports = []
+        for program in self._programs:
+            state = "running" if program.running() else f"ended with {program.wait()}"
+            tail = program.stderr()[-500:]
+            reports.append(f"{program.argv[0]} {state}" + (f", stderr: {tail}" if tail else ""))
+        return "; ".join(reports) or "no program was started"
 
     def geometry(self, window):
         """The client area of a window: x and y on the screen, width and height."""
