@@ -1,12 +1,11 @@
 #include "wsi/sdl/SdlWindowSystem.h"
 
+#include "wsi/sdl/ScopedEnvironment.h"
 #include "wsi/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,39 +13,6 @@ namespace {
 
 using wsi::Event;
 using Kind = Event::Kind;
-
-// Environment variables changed for one test, restored after it.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ScopedEnvironment() = default;
-    ScopedEnvironment(const std::string& name, const char* value) { Set(name, value); }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-    }
-
-    void Set(const std::string& name, const char* value) {
-        if (!saved_.contains(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) {
-            setenv(name.c_str(), value, 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 std::string OpenFailure() {
     try {
@@ -58,10 +24,9 @@ std::string OpenFailure() {
 }
 
 TEST(SdlDisplay, WithoutAnyDisplaySaysSoAndHowToRunWithoutOne) {
-    ScopedEnvironment environment;
-    environment.Set("DISPLAY", nullptr);
-    environment.Set("WAYLAND_DISPLAY", nullptr);
-    environment.Set("SDL_VIDEODRIVER", nullptr);
+    const wsi::ScopedEnvironment noX11("DISPLAY", nullptr);
+    const wsi::ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
+    const wsi::ScopedEnvironment noDriver("SDL_VIDEODRIVER", nullptr);
     const std::string message = OpenFailure();
     EXPECT_NE(message.find("cannot open a display"), std::string::npos) << message;
     EXPECT_NE(message.find("DISPLAY and WAYLAND_DISPLAY are unset"), std::string::npos) << message;
@@ -69,10 +34,9 @@ TEST(SdlDisplay, WithoutAnyDisplaySaysSoAndHowToRunWithoutOne) {
 }
 
 TEST(SdlDisplay, FallingBackToADriverWithoutAScreenCountsAsNoDisplay) {
-    ScopedEnvironment environment;
-    environment.Set("DISPLAY", ":59999");
-    environment.Set("WAYLAND_DISPLAY", nullptr);
-    environment.Set("SDL_VIDEODRIVER", nullptr);
+    const wsi::ScopedEnvironment x11("DISPLAY", ":59999");
+    const wsi::ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
+    const wsi::ScopedEnvironment noDriver("SDL_VIDEODRIVER", nullptr);
     const std::string message = OpenFailure();
     EXPECT_NE(message.find("DISPLAY=\":59999\" could not be opened"), std::string::npos) << message;
 }
@@ -104,7 +68,7 @@ protected:
         return events;
     }
 
-    ScopedEnvironment environment_{"SDL_VIDEODRIVER", "offscreen"};
+    wsi::ScopedEnvironment environment_{"SDL_VIDEODRIVER", "offscreen"};
     std::unique_ptr<wsi::WindowSystem> system_ = wsi::OpenSdlWindowSystem("wsi-test");
     std::unique_ptr<wsi::Window> window_ = system_->CreateWindow(Params());
 

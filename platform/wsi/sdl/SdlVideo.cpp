@@ -1,6 +1,7 @@
 #include "wsi/sdl/SdlVideo.h"
 
 #include "wsi/DisplayUnavailable.h"
+#include "wsi/sdl/ScopedEnvironment.h"
 #include "wsi/sdl/X11Support.h"
 
 #include <SDL.h>
@@ -63,6 +64,14 @@ bool Requested(const std::string& driver) {
     return false;
 }
 
+// Starts SDL's video. On X11 that opens an input method, which parses the locale's whole compose
+// table (thousands of lines, most of the start-up time); windows here report key presses, never
+// composed text, so the input method gets an empty table instead.
+bool Start() {
+    const ScopedEnvironment noComposeTable("XCOMPOSEFILE", "/dev/null");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 void SetDefaultEnvironment(const char* name, const std::string& value) {
     if (!value.empty()) {
         setenv(name, value.c_str(), 0);
@@ -87,7 +96,7 @@ SdlVideo::SdlVideo(const std::string& appId) {
     // handles in one batch.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     x11::InstallErrorHandlers();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!Start()) {
         throw DisplayUnavailable(Explain(DescribeDisplays(SDL_GetError())));
     }
     const std::string driver = SDL_GetCurrentVideoDriver();
