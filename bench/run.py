@@ -235,9 +235,15 @@ def desktop_section(table, build, args):
         if not first_frame:
             table.add("start-up", "skipped (first_frame not built)")
             return
-        samples = [start_up(x, first_frame, ours, "Form1") for _ in range(args.starts)]
-        peer_samples = [start_up(x, first_frame, [gtk], "GtkStrip", GTK_ENV)
-                        for _ in range(args.starts)] if gtk else []
+        floor = executable(build, "bench", "startup", "sdl_floor_window")
+        # The three take turns, so that a change in the machine's load falls on all of them.
+        samples, peer_samples, floors = [], [], []
+        for _ in range(args.starts):
+            samples.append(start_up(x, first_frame, ours, "Form1"))
+            if gtk:
+                peer_samples.append(start_up(x, first_frame, [gtk], "GtkStrip", GTK_ENV))
+            if floor:
+                floors.append(start_up(x, first_frame, [floor], "SdlFloor", refresh=False))
         for index, label, unit, goal in ((0, "exec to first frame", "ms", 5),
                                          (1, "RSS after first frame", "KiB", 2),
                                          (2, "RSS after first refresh", "KiB", 2)):
@@ -249,10 +255,7 @@ def desktop_section(table, build, args):
             table.add(label, f"{value:.0f} {unit}", f"{peer:.0f} {unit}",
                       f"1/{peer / value:.1f} of the peer", f"<= 1/{goal} of the peer",
                       value * goal <= peer)
-        floor = executable(build, "bench", "startup", "sdl_floor_window")
-        if floor:
-            floors = [start_up(x, first_frame, [floor], "SdlFloor", refresh=False)
-                      for _ in range(args.starts)]
+        if floors:
             table.add("  floor: bare SDL window", f"{statistics.median(f[0] for f in floors):.0f} ms, "
                       f"{statistics.median(f[1] for f in floors):.0f} KiB")
 
@@ -266,7 +269,7 @@ def main():
         else args.build_dir
     args.rounds, args.min_time = (1, 0.01) if args.short else (5, 0.5)
     args.idle_seconds = 0.5 if args.short else 10
-    args.starts = 1 if args.short else 5
+    args.starts = 1 if args.short else 11
     if not executable(build, "bench", "redraw_benchmark"):
         sys.exit(f"run.py: no benchmarks in {build}; build with -DGLYPHSTRIP_BENCHMARKS=ON")
 

@@ -1,12 +1,15 @@
-// The least an SDL program can do to show the program's first frame: open a 572 x 54 window the
-// way the program's window system does, fill its surface white, present it and wait for the
-// close. Its start-up time is the floor under the program's.
-#include <SDL.h>
+// The least an SDL program can do to show the program's first frame: start SDL through the
+// program's own video start, open a 572 x 54 window, fill its surface white, present it and wait
+// for the close. Its start-up time is the floor under the program's.
+#include "wsi/DisplayUnavailable.h"
+#include "wsi/sdl/SdlVideo.h"
 
-int main(int, char**) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return 1;
+#include <SDL.h>
+#include <cstdio>
+
+namespace {
+
+int ShowWhiteWindow() {
     SDL_Window* window =
         SDL_CreateWindow("SdlFloor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 572, 54, 0);
     SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
@@ -19,6 +22,17 @@ int main(int, char**) {
             SDL_UpdateWindowSurface(window);
     }
     SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
+}
+
+} // namespace
+
+int main(int, char**) {
+    try {
+        const wsi::SdlVideo video("sdl-floor");
+        return ShowWhiteWindow();
+    } catch (const wsi::DisplayUnavailable& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
 }
