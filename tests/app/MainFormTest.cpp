@@ -89,6 +89,27 @@ TEST_F(MainFormTest, PressingAndReleasingOutsideTheButtonDoesNotClick) {
     EXPECT_EQ(clicks, 0);
 }
 
+// The right button pressed and released while the left one holds Button1 down leaves the press
+// with Button1: where the left button goes up decides whether it clicks.
+TEST_F(MainFormTest, AnotherButtonMeanwhileLeavesTheLeftButtonsPressWithTheButton) {
+    using enum wsi::Event::Kind;
+    constexpr std::uint16_t Left = wsi::LeftButtonDown;
+    constexpr std::uint16_t Both = wsi::LeftButtonDown | wsi::RightButtonDown;
+    const auto right = wsi::MouseButton::Right;
+    int clicks = 0;
+    Form1->Button1->OnClick = [&](TObject*) { ++clicks; };
+    for (const int releaseX : {560, 492}) {
+        screen_.Push({.Type = MouseDown, .X = 492, .Y = 29, .Shift = Left});
+        screen_.Push({.Type = MouseDown, .X = 492, .Y = 29, .Button = right, .Shift = Both});
+        screen_.Push({.Type = MouseUp, .X = 492, .Y = 29, .Button = right, .Shift = Left});
+        screen_.Push({.Type = MouseMove, .X = releaseX, .Y = 29, .Shift = Left});
+        screen_.Push({.Type = MouseUp, .X = releaseX, .Y = 29});
+        Settle();
+        EXPECT_FALSE(Form1->Button1->Pressed()) << "released at x = " << releaseX;
+    }
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(MainFormTest, KeyboardClicksTheFocusedButton) {
     int clicks = 0;
     Form1->Button1->OnClick = [&](TObject*) { ++clicks; };

@@ -329,9 +329,14 @@ void TForm::RouteMouse(const wsi::Event& event) {
         capture_ = target;
         target->MouseDown(button, shift, x, y);
     } else if (event.Type == Kind::MouseUp) {
-        capture_ = nullptr;
+        // The control that took the first press keeps the pointer until every button is up.
+        constexpr std::uint16_t anyButton =
+            wsi::LeftButtonDown | wsi::RightButtonDown | wsi::MiddleButtonDown;
+        if ((event.Shift & anyButton) == 0)
+            capture_ = nullptr;
         target->MouseUp(button, shift, x, y);
-        UpdateHover(TargetAt(event.X, event.Y));
+        if (capture_ == nullptr)
+            UpdateHover(TargetAt(event.X, event.Y));
     } else {
         target->MouseMove(shift, x, y);
     }
