@@ -17,7 +17,13 @@ TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::PaintWindow(gdi::HDC dc) {
     canvas_->AttachPaintHandle(dc);
-    Paint();
+    // The paint's device context ends with the paint, also when Paint fails.
+    try {
+        Paint();
+    } catch (...) {
+        canvas_->DetachPaintHandle();
+        throw;
+    }
     canvas_->DetachPaintHandle();
 }
 
