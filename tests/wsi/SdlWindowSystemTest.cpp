@@ -177,3 +177,15 @@ TEST_F(SdlWindowSystemTest, WaitingDeliversAnEventAlreadyQueued) {
 }
 
 } // namespace
+
+// The loop looks for input before it paints or fires a timer: a report that comes while the one
+// a wait returned is being handled must be there when it looks.
+TEST_F(SdlWindowSystemTest, AReportArrivingAfterAWaitIsFoundByTheNextLook) {
+    Drain();
+    PushWindowChange(Sdl(*window_).Id(), SDL_WINDOWEVENT_CLOSE);
+    ASSERT_TRUE(system_->WaitEvent(system_->Now() + 10000).has_value());
+    PushWindowChange(Sdl(*window_).Id(), SDL_WINDOWEVENT_CLOSE);
+    const auto next = system_->PollEvent();
+    ASSERT_TRUE(next.has_value()) << "the queue looked empty with a report in it";
+    EXPECT_EQ(next->Type, Kind::CloseRequested);
+}

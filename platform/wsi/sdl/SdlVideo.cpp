@@ -95,6 +95,10 @@ SdlVideo::SdlVideo(const std::string& appId) {
     // otherwise SDL drops a press that comes within 10 ms of the focus, which a busy program
     // handles in one batch.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Otherwise the first look at the queue after a wait that returned a report ends at a marker
+    // SDL left there, without reading what came meanwhile: a tick or a paint would then run ahead
+    // of input that is already waiting.
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     x11::InstallErrorHandlers();
     if (!Start()) {
         throw DisplayUnavailable(Explain(DescribeDisplays(SDL_GetError())));
