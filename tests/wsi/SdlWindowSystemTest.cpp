@@ -41,6 +41,18 @@ TEST(SdlDisplay, FallingBackToADriverWithoutAScreenCountsAsNoDisplay) {
     EXPECT_NE(message.find("DISPLAY=\":59999\" could not be opened"), std::string::npos) << message;
 }
 
+// The program's name serves as window class only while SDL starts, where the user named none.
+TEST(SdlDisplay, TheEnvironmentIsAsBeforeOnceTheWindowSystemIsOpen) {
+    const wsi::ScopedEnvironment driver("SDL_VIDEODRIVER", "offscreen");
+    const wsi::ScopedEnvironment noX11Class("SDL_VIDEO_X11_WMCLASS", nullptr);
+    const wsi::ScopedEnvironment waylandClass("SDL_VIDEO_WAYLAND_WMCLASS", "mine");
+    const wsi::ScopedEnvironment composeTable("XCOMPOSEFILE", "/home/me/.XCompose");
+    const auto system = wsi::OpenSdlWindowSystem("wsi-test");
+    EXPECT_EQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
+    EXPECT_STREQ(std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"), "mine");
+    EXPECT_STREQ(std::getenv("XCOMPOSEFILE"), "/home/me/.XCompose");
+}
+
 // The SDL backend on SDL's offscreen driver: real SDL windows and events, no screen.
 class SdlWindowSystemTest : public testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -64,18 +65,23 @@ bool Requested(const std::string& driver) {
     return false;
 }
 
-// Starts SDL's video. On X11 that opens an input method, which parses the locale's whole compose
-// table (thousands of lines, most of the start-up time); windows here report key presses, never
-// composed text, so the input method gets an empty table instead.
-bool Start() {
-    const ScopedEnvironment noComposeTable("XCOMPOSEFILE", "/dev/null");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+// `value` in the variable `name` while the result lives, unless the user has set it already.
+std::optional<ScopedEnvironment> DefaultEnvironment(const char* name, const std::string& value) {
+    if (value.empty() || std::getenv(name) != nullptr) {
+        return std::nullopt;
+    }
+    return std::optional<ScopedEnvironment>(std::in_place, name, value.c_str());
 }
 
-void SetDefaultEnvironment(const char* name, const std::string& value) {
-    if (!value.empty()) {
-        setenv(name, value.c_str(), 0);
-    }
+// Starts SDL's video, which reads the window class while it starts. On X11 that opens an input
+// method, which parses the locale's whole compose table (thousands of lines, most of the
+// start-up time); windows here report key presses, never composed text, so the input method
+// gets an empty table instead.
+bool Start(const std::string& appId) {
+    const auto waylandClass = DefaultEnvironment("SDL_VIDEO_WAYLAND_WMCLASS", appId);
+    const auto x11Class = DefaultEnvironment("SDL_VIDEO_X11_WMCLASS", appId);
+    const ScopedEnvironment noComposeTable("XCOMPOSEFILE", "/dev/null");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 } // namespace
@@ -86,8 +92,6 @@ SdlVideo::SdlVideo(const std::string& appId) {
         EnvironmentValue("WAYLAND_DISPLAY").empty()) {
         throw DisplayUnavailable(Explain(DescribeDisplays({})));
     }
-    SetDefaultEnvironment("SDL_VIDEO_WAYLAND_WMCLASS", appId);
-    SetDefaultEnvironment("SDL_VIDEO_X11_WMCLASS", appId);
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Each window reports its own close; a quit event then only comes from a signal.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -100,7 +104,7 @@ SdlVideo::SdlVideo(const std::string& appId) {
     // of input that is already waiting.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     x11::InstallErrorHandlers();
-    if (!Start()) {
+    if (!Start(appId)) {
         throw DisplayUnavailable(Explain(DescribeDisplays(SDL_GetError())));
     }
     const std::string driver = SDL_GetCurrentVideoDriver();
