@@ -119,15 +119,19 @@ TEST_F(HeadlessWindowTest, SetClientSizeToTheSameSizeKeepsThePixels) {
     EXPECT_TRUE(Shows(window_->Pixels(), window_->Pixels().Bounds(), Red, Black));
 }
 
-TEST_F(HeadlessWindowTest, UserResizeChangesTheSizeAtOnceAndReportsIt) {
+TEST_F(HeadlessWindowTest, UserResizeChangesThePixelsWhenItIsReported) {
+    system_.MouseMove(1, 1);
     system_.Resize(40, 30);
-    EXPECT_EQ(window_->ClientSize(), (gdi::SIZE{40, 30}));
+    system_.Resize(40, 30);
+    ASSERT_EQ(system_.PollEvent()->Type, Kind::MouseMove);
+    EXPECT_EQ(window_->Pixels().Bounds(), (gdi::RECT{0, 0, 20, 10})) << "input before the resize";
     const auto events = Drain(system_);
-    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(events.size(), 1u) << "the second resize changes nothing and is not reported";
     EXPECT_EQ(events[0].Type, Kind::Resized);
     EXPECT_EQ(events[0].Target, window_.get());
     EXPECT_EQ(events[0].Width, 40);
     EXPECT_EQ(events[0].Height, 30);
+    EXPECT_EQ(window_->Pixels().Bounds(), (gdi::RECT{0, 0, 40, 30}));
 }
 
 TEST_F(HeadlessWindowTest, FirstShowReportsTheWholeAreaExposedBeforeScriptedInput) {

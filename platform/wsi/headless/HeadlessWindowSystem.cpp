@@ -118,10 +118,9 @@ void HeadlessWindowSystem::Resize(int width, int height, HeadlessWindow* window)
     if (!target || !target->IsOpen()) {
         throw std::logic_error("there is no open window to resize");
     }
-    target->SetClientSize(width, height);
     Event resized = MakeEvent(Event::Kind::Resized);
-    resized.Width = target->ClientSize().cx;
-    resized.Height = target->ClientSize().cy;
+    resized.Width = std::max(width, 0);
+    resized.Height = std::max(height, 0);
     Script(now_, resized, target);
 }
 
@@ -162,10 +161,20 @@ void HeadlessWindowSystem::ShowWindow(HeadlessWindow& window) {
 std::optional<Event> HeadlessWindowSystem::TakeDue() {
     while (auto entry = schedule_.TakeDue(now_)) {
         HeadlessWindow* window = entry->Recipient ? entry->Recipient : FirstOpenWindow();
-        if (window && window->IsOpen()) {
-            entry->Report.Target = window->Handle();
-            return entry->Report;
+        if (!window || !window->IsOpen()) {
+            continue;
         }
+        const Event& report = entry->Report;
+        if (report.Type == Event::Kind::Resized) {
+            // As on a real display, the pixels change when the size is reported, so whatever
+            // came before still meets the old ones; a size that is no change is not reported.
+            if (window->ClientSize() == gdi::SIZE{report.Width, report.Height}) {
+                continue;
+            }
+            window->SetClientSize(report.Width, report.Height);
+        }
+        entry->Report.Target = window->Handle();
+        return entry->Report;
     }
     return std::nullopt;
 }

@@ -46,8 +46,9 @@ public:
                HeadlessWindow* window = nullptr);
     void PressKey(Key key, std::uint16_t shift = 0, HeadlessWindow* window = nullptr);
     void Close(HeadlessWindow* window = nullptr);
-    // A user resize: the size changes at once and Resized is queued. Throws std::logic_error
-    // when there is no open window.
+    // A user resize: Resized is queued, and the window takes the new size and new pixels when
+    // it is delivered; a resize to the size the window has then is not reported. Throws
+    // std::logic_error when there is no open window.
     void Resize(int width, int height, HeadlessWindow* window = nullptr);
     // Moves the clock forward; a negative step is std::invalid_argument.
     void Advance(Millis milliseconds);
