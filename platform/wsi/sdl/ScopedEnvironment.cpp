@@ -1,6 +1,7 @@
 #include "wsi/sdl/ScopedEnvironment.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace wsi {
 
