@@ -80,6 +80,7 @@ TEST_P(HighDpiTest, SpaceClicksTheFocusedButtonAtEveryResolution) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HighDpiTest,
                          ::testing::Values(ScreenCase{96, {572, 54}, -11, {448, 13, 537, 46}, 17},
+                                           ScreenCase{102, {608, 57}, -12, {476, 14, 571, 49}, 18},
                                            ScreenCase{120, {715, 68}, -14, {560, 16, 671, 57}, 22},
                                            ScreenCase{144, {858, 81}, -17, {672, 20, 806, 70}, 26}),
                          [](const ::testing::TestParamInfo<ScreenCase>& screen) {

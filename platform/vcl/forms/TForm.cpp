@@ -101,6 +101,9 @@ const ClassInfo& TForm::StaticClass() {
 }
 
 TForm::TForm(TComponent* owner) : TWinControl(owner), pixelsPerInch_(Screen().PixelsPerInch()) {
+    // A form has no parent font to follow: its own font is scaled with its stored layout, also
+    // when the layout's font happens to equal a new font's.
+    SetParentFont(false);
     TControl::SetBounds(0, 0, 320, 240);
     if (Application != nullptr)
         Application->AddForm(*this);
