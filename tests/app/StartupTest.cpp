@@ -6,7 +6,9 @@
 #include "wsi/headless/HeadlessWindowSystem.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace vcl;
 
@@ -21,11 +23,14 @@ ResourceTable Without(const ResourceId& name) {
     return ResourceTable(entries);
 }
 
-// A window system whose windows cannot be made: it throws something that is not an exception
-// object of the platform.
+// A window system whose windows cannot be made: by default it throws something that is not an
+// exception object of the platform.
 class NoWindowsSystem final : public wsi::WindowSystem {
 public:
-    std::unique_ptr<wsi::Window> CreateWindow(const wsi::WindowParams&) override { throw 42; }
+    std::unique_ptr<wsi::Window> CreateWindow(const wsi::WindowParams&) override {
+        refuse();
+        return nullptr;
+    }
     std::optional<wsi::Event> WaitEvent(std::optional<wsi::Millis> d) override {
         return inner.WaitEvent(d);
     }
@@ -39,6 +44,7 @@ public:
     gdi::SIZE ScreenSize() const override { return inner.ScreenSize(); }
 
     wsi::HeadlessWindowSystem inner;
+    std::function<void()> refuse = [] { throw 42; };
 };
 
 } // namespace
@@ -81,5 +87,14 @@ TEST(StartupTest, ThrowableThatIsNoExceptionShowsAnEmptyErrorBox) {
     ASSERT_EQ(screen.inner.MessageBoxes().size(), 1u);
     EXPECT_EQ(screen.inner.MessageBoxes().front().Text, "");
     EXPECT_EQ(screen.inner.MessageBoxes().front().Icon, wsi::MessageBoxIcon::Error);
+    EXPECT_EQ(Form1, nullptr);
+}
+
+TEST(StartupTest, AWindowTheDisplayCannotMakeIsShownWithItsReason) {
+    NoWindowsSystem screen;
+    screen.refuse = [] { throw std::runtime_error("cannot create a window: out of memory"); };
+    EXPECT_EQ(RunProgram(screen, EmbeddedResources(), WinMain, info), 0);
+    ASSERT_EQ(screen.inner.MessageBoxes().size(), 1u);
+    EXPECT_EQ(screen.inner.MessageBoxes().front().Text, "cannot create a window: out of memory");
     EXPECT_EQ(Form1, nullptr);
 }

@@ -1,5 +1,6 @@
 #include "vcl/forms/TForm.h"
 
+#include "vcl/Exceptions.h"
 #include "vcl/controls/TCustomControl.h"
 #include "vcl/forms/StandardClasses.h"
 #include "vcl/forms/TApplication.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <exception>
 #include <functional>
 
 namespace vcl {
@@ -30,6 +32,19 @@ struct PropertyConverter<TPosition> {
 };
 
 namespace {
+
+// A window the window system cannot make, or an icon it cannot take, is a resource the form
+// could not have; the error box then gives the window system's reason.
+template <class Call>
+decltype(auto) FromWindowSystem(Call&& call) {
+    try {
+        return call();
+    } catch (const Exception&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EOutOfResources(e.what());
+    }
+}
 
 TShiftState ToShiftState(std::uint16_t shift) {
     TShiftState state = 0;
@@ -165,7 +180,8 @@ wsi::Window& TForm::Window() {
         params.ClientWidth = Width();
         params.ClientHeight = Height();
         params.AppId = Application->AppId();
-        window_ = Application->WindowSystem().CreateWindow(params);
+        window_ =
+            FromWindowSystem([&] { return Application->WindowSystem().CreateWindow(params); });
     }
     return *window_;
 }
@@ -173,7 +189,7 @@ wsi::Window& TForm::Window() {
 void TForm::Show() {
     wsi::Window& window = Window();
     if (const auto& icon = Application->Icon())
-        window.SetIcon(*icon);
+        FromWindowSystem([&] { window.SetIcon(*icon); });
     SetVisible(true);
     window.Show();
     shown_ = true;
