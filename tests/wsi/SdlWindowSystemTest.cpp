@@ -188,8 +188,6 @@ TEST_F(SdlWindowSystemTest, WaitingDeliversAnEventAlreadyQueued) {
     EXPECT_EQ(event->Type, Kind::CloseRequested);
 }
 
-} // namespace
-
 // The loop looks for input before it paints or fires a timer: a report that comes while the one
 // a wait returned is being handled must be there when it looks.
 TEST_F(SdlWindowSystemTest, AReportArrivingAfterAWaitIsFoundByTheNextLook) {
@@ -201,3 +199,5 @@ TEST_F(SdlWindowSystemTest, AReportArrivingAfterAWaitIsFoundByTheNextLook) {
     ASSERT_TRUE(next.has_value()) << "the queue looked empty with a report in it";
     EXPECT_EQ(next->Type, Kind::CloseRequested);
 }
+
+} // namespace
