@@ -29,8 +29,9 @@ struct Event {
         MouseLeave,
         KeyDown,
         KeyUp,
-        Exposed, // the area X, Y, Width x Height must be presented again
-        Resized, // the client area has a new size: Width x Height
+        Exposed,   // the area X, Y, Width x Height must be presented again
+        Resized,   // the client area has a new size: Width x Height
+        FocusLost, // the window no longer has the keyboard focus
         CloseRequested,
     };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gdi/DesktopTextSettings.h"
 #include "gdi/Surface.h"
 #include "gdi/Types.h"
 #include "wsi/Event.h"
@@ -22,12 +23,23 @@ struct IconImage {
     std::vector<std::uint32_t> Pixels;
 };
 
+class Window;
+
+enum class WindowRole : std::uint8_t {
+    Normal,
+    // A modal dialog: kept above its owner, placed centred over it (over the screen when it has
+    // none) and wholly on the screen.
+    Dialog,
+};
+
 struct WindowParams {
     std::string Caption; // UTF-8
     int ClientWidth = 0;
     int ClientHeight = 0;
     bool Resizable = true; // a sizeable frame with minimise and maximise
     std::string AppId;     // window class, matching the desktop entry
+    WindowRole Role = WindowRole::Normal;
+    const Window* Owner = nullptr; // a dialog's owner, or null
 };
 
 // A top-level window: created hidden, shown on request. Its pixels live in a surface the size
@@ -68,6 +80,8 @@ public:
                                 MessageBoxIcon icon) = 0;
 
     virtual int PixelsPerInch() const = 0;
+    // What the desktop asks of text rendering; nothing by default.
+    virtual gdi::DesktopTextSettings TextSettings() const { return {}; }
     // The size of the screen (the primary display) in pixels.
     virtual gdi::SIZE ScreenSize() const = 0;
 };

@@ -32,6 +32,8 @@ const char* KindName(wsi::Event::Kind kind) {
         return "Exposed";
     case Kind::Resized:
         return "Resized";
+    case Kind::FocusLost:
+        return "FocusLost";
     case Kind::CloseRequested:
         return "CloseRequested";
     }

@@ -313,6 +313,8 @@ void TForm::HandleEvent(const wsi::Event& event) {
     case Kind::Resized:
         WindowResized(event.Width, event.Height);
         break;
+    case Kind::FocusLost:
+        break;
     case Kind::CloseRequested:
         Close();
         break;
