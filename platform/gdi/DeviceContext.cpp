@@ -72,10 +72,10 @@ void BlendRow(Surface::Pixel* row, const std::uint8_t* coverage, int count, Surf
 
 } // namespace
 
-DeviceContext::DeviceContext(Surface& target) : target_(&target), clip_(target.Bounds()) {}
+DeviceContext::DeviceContext(Surface& target) : target_(&target) {}
 
-void DeviceContext::SetClip(const RECT& clip) {
-    clip_ = IntersectRect(clip, target_->Bounds());
+RECT DeviceContext::Clip() const {
+    return clip_ ? IntersectRect(*clip_, target_->Bounds()) : target_->Bounds();
 }
 
 void DeviceContext::SelectFont(const LogFont& font) {
@@ -108,7 +108,7 @@ void DeviceContext::Damage(const RECT& deviceRect) {
 }
 
 void DeviceContext::FillDevice(RECT deviceRect, COLORREF color) {
-    deviceRect = IntersectRect(deviceRect, clip_);
+    deviceRect = IntersectRect(deviceRect, Clip());
     if (deviceRect.IsEmpty())
         return;
     const Surface::Pixel pixel = Surface::ToPixel(color);
@@ -155,7 +155,7 @@ void DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& sour
     // Where the readable part of the source lands on this surface.
     const POINT shift{x + origin_.x - (sx + source.origin_.x),
                       y + origin_.y - (sy + source.origin_.y)};
-    const RECT dest = IntersectRect(OffsetRect(sourceRect, shift.x, shift.y), clip_);
+    const RECT dest = IntersectRect(OffsetRect(sourceRect, shift.x, shift.y), Clip());
     if (dest.IsEmpty())
         return;
     const Surface& from = source.Target();
@@ -187,7 +187,7 @@ void DeviceContext::TextOut(int x, int y, std::u16string_view text) {
 void DeviceContext::BlendGlyph(POINT pen, const GlyphBitmap& glyph, COLORREF color) {
     const RECT box{pen.x + glyph.Left, pen.y - glyph.Top, pen.x + glyph.Left + glyph.Width,
                    pen.y - glyph.Top + glyph.Height};
-    const RECT area = IntersectRect(box, clip_);
+    const RECT area = IntersectRect(box, Clip());
     if (area.IsEmpty())
         return;
     const Surface::Pixel ink = Surface::ToPixel(color);

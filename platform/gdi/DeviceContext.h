@@ -5,6 +5,7 @@
 #include "gdi/Types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace gdi {
@@ -23,13 +24,19 @@ public:
     DeviceContext& operator=(const DeviceContext&) = delete;
 
     Surface& Target() const { return *target_; }
+    // Draws on `target` from now on; origin, clip and selections stay.
+    void SetTarget(Surface& target) { target_ = &target; }
 
-    // The origin is where logical (0, 0) lies on the surface; the clip is in surface coordinates
-    // and is always kept inside the surface.
+    // The origin is where logical (0, 0) lies on the surface. The clip is in surface coordinates;
+    // until one is set it is the whole surface, whatever size the surface takes. Drawing never
+    // leaves the surface, also after the surface has shrunk under a clip set earlier.
     void SetOrigin(POINT origin) { origin_ = origin; }
     POINT Origin() const { return origin_; }
-    void SetClip(const RECT& clip);
-    RECT Clip() const { return clip_; }
+    void SetClip(const RECT& clip) { clip_ = clip; }
+    RECT Clip() const;
+    // The clip as set, null when none is; RestoreClip puts back what ClipSetting gave.
+    std::optional<RECT> ClipSetting() const { return clip_; }
+    void RestoreClip(std::optional<RECT> setting) { clip_ = setting; }
 
     // Every drawing call adds the surface rectangle it may have changed to this rectangle, so the
     // owner of a window surface knows what to present. Null: nobody is told.
@@ -75,7 +82,7 @@ private:
 
     Surface* target_;
     POINT origin_{};
-    RECT clip_{};
+    std::optional<RECT> clip_;
     RECT* damage_ = nullptr;
     LogFont font_ = StockFont();
     LogPen pen_ = StockPen();

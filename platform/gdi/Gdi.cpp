@@ -53,12 +53,61 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
     return lines;
 }
 
-std::vector<DisplayLine> DisplayLines(std::u16string_view text, UINT format) {
+// The units [from, to) of `line` as a line of their own.
+DisplayLine Piece(const DisplayLine& line, std::size_t from, std::size_t to) {
+    DisplayLine piece{line.Text.substr(from, to - from), {}};
+    for (const std::size_t index : line.Underlined)
+        if (index >= from && index < to)
+            piece.Underlined.push_back(index - from);
+    return piece;
+}
+
+// Where the line that starts at `from` ends when it may be `width` wide: after the last space
+// that fits, else before the first unit that does not fit (at least one unit per line).
+std::size_t BreakAt(const RealisedFont& font, std::u16string_view text, std::size_t from,
+                    int width) {
+    std::size_t lastSpace = 0;
+    int used = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == u' ') {
+            lastSpace = i;
+        } else if (used + font.Advance(text[i]) > width) {
+            return lastSpace > from ? lastSpace : std::max(i, from + 1);
+        }
+        used += font.Advance(text[i]);
+    }
+    return text.size();
+}
+
+void AppendWrapped(const RealisedFont& font, const DisplayLine& line, int width,
+                   std::vector<DisplayLine>& lines) {
+    const std::u16string_view text = line.Text;
+    std::size_t from = 0;
+    do {
+        const std::size_t end = BreakAt(font, text, from, width);
+        std::size_t shown = end;
+        while (shown > from && text[shown - 1] == u' ')
+            --shown;
+        lines.push_back(Piece(line, from, shown));
+        from = end;
+        while (from < text.size() && text[from] == u' ')
+            ++from;
+    } while (from < text.size());
+}
+
+std::vector<DisplayLine> DisplayLines(const RealisedFont& font, std::u16string_view text,
+                                      const RECT& rect, UINT format) {
     std::vector<DisplayLine> lines;
-    const auto parts = (format & DT_SINGLELINE) != 0 ? std::vector{text} : SplitLines(text);
-    for (const std::u16string_view part : parts)
-        lines.push_back((format & DT_NOPREFIX) != 0 ? DisplayLine{std::u16string(part), {}}
-                                                    : WithoutPrefixes(part));
+    const bool single = (format & DT_SINGLELINE) != 0;
+    const bool wrap = !single && (format & DT_WORDBREAK) != 0;
+    for (const std::u16string_view part : single ? std::vector{text} : SplitLines(text)) {
+        DisplayLine line = (format & DT_NOPREFIX) != 0 ? DisplayLine{std::u16string(part), {}}
+                                                       : WithoutPrefixes(part);
+        if (wrap)
+            AppendWrapped(font, line, rect.Width(), lines);
+        else
+            lines.push_back(std::move(line));
+    }
     return lines;
 }
 
@@ -96,9 +145,9 @@ void DrawLines(DeviceContext& dc, const std::vector<DisplayLine>& lines, const R
                UINT format) {
     const RealisedFont& font = dc.Font();
     const int lineHeight = font.Metrics().Height;
-    const RECT clip = dc.Clip();
+    const std::optional<RECT> clip = dc.ClipSetting();
     if ((format & DT_NOCLIP) == 0)
-        dc.SetClip(IntersectRect(clip, OffsetRect(rect, dc.Origin().x, dc.Origin().y)));
+        dc.SetClip(IntersectRect(dc.Clip(), OffsetRect(rect, dc.Origin().x, dc.Origin().y)));
     POINT cell{0, AlignedTop(rect, lineHeight * int(lines.size()), format)};
     for (const DisplayLine& line : lines) {
         cell.x = AlignedLeft(rect, font.TextWidth(line.Text), format);
@@ -107,7 +156,7 @@ void DrawLines(DeviceContext& dc, const std::vector<DisplayLine>& lines, const R
             DrawPrefixUnderlines(dc, cell, line);
         cell.y += lineHeight;
     }
-    dc.SetClip(clip);
+    dc.RestoreClip(clip);
 }
 
 } // namespace
@@ -124,7 +173,7 @@ int DrawTextW(HDC dc, const char16_t* text, int count, RECT* rect, UINT format) 
         rect->bottom = rect->top + font.Metrics().Height;
         return font.Metrics().Height;
     }
-    const std::vector<DisplayLine> lines = DisplayLines(*view, format);
+    const std::vector<DisplayLine> lines = DisplayLines(font, *view, *rect, format);
     const int height = font.Metrics().Height * int(lines.size());
     if ((format & DT_CALCRECT) == 0) {
         DrawLines(*dc, lines, *rect, format);

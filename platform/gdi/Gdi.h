@@ -16,6 +16,7 @@ enum : UINT {
     DT_RIGHT = 0x0002,
     DT_VCENTER = 0x0004,
     DT_BOTTOM = 0x0008,
+    DT_WORDBREAK = 0x0010,
     DT_SINGLELINE = 0x0020,
     DT_NOCLIP = 0x0100,
     DT_CALCRECT = 0x0400,
@@ -26,7 +27,9 @@ enum : UINT {
 // Measures (DT_CALCRECT) or draws text in `rect`, in the selected font and the text colour, the
 // cells filled with the background colour in opaque mode. `count` -1 means up to a 0 code unit.
 // DT_SINGLELINE keeps line breaks as ordinary characters; otherwise CR, LF and CR LF start new
-// lines. DT_CENTER and DT_RIGHT align each line across `rect`; DT_VCENTER and DT_BOTTOM place a
+// lines, and DT_WORDBREAK also breaks a line that is wider than `rect` after its last space that
+// fits (between code units where one word alone is too wide), leaving out the spaces at the
+// break. DT_CENTER and DT_RIGHT align each line across `rect`; DT_VCENTER and DT_BOTTOM place a
 // single line. Drawing is clipped to `rect` unless DT_NOCLIP. With DT_CALCRECT nothing is drawn
 // and `rect`'s right and bottom become left + widest line and top + lines x cell height. Without
 // DT_NOPREFIX, "&x" draws x underlined (only x with DT_HIDEPREFIX) and "&&" draws one "&".

@@ -59,9 +59,7 @@ public:
     virtual void Present(const gdi::RECT& rect) = 0;
 };
 
-enum class MessageBoxIcon : std::uint8_t { Error, Warning, Information };
-
-// The window system: windows, input, a clock, message boxes and the screen's resolution.
+// The window system: windows, input, a clock and the screen's resolution.
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
@@ -74,10 +72,6 @@ public:
     // The next report if one is already waiting; never sleeps.
     virtual std::optional<Event> PollEvent() = 0;
     virtual Millis Now() const = 0;
-
-    // A modal box with one OK button; returns when the user has dismissed it.
-    virtual void ShowMessageBox(const std::string& title, const std::string& text,
-                                MessageBoxIcon icon) = 0;
 
     virtual int PixelsPerInch() const = 0;
     // What the desktop asks of text rendering; nothing by default.

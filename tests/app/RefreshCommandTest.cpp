@@ -154,13 +154,13 @@ TEST_F(CommandFaultTest, AnErrorInATickIsShownOnceAndTheTimerGoesOn) {
     faulty_.FailDrawing(true);
     Wait(200);
     faulty_.FailDrawing(false);
-    ASSERT_EQ(screen_.MessageBoxes().size(), 1u);
-    EXPECT_EQ(screen_.MessageBoxes()[0].Text, "the display has no drawing surface left");
-    EXPECT_EQ(screen_.MessageBoxes()[0].Title, "glyphstrip");
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].Text, "the display has no drawing surface left");
+    EXPECT_EQ(boxes_.Boxes()[0].Title, "glyphstrip");
     EXPECT_TRUE(Form1->Timer1->Enabled());
 
     Wait(200);
-    EXPECT_EQ(screen_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_EQ(Panel().Glyphs.size(), 17u);
     EXPECT_NE(Colours(), before) << "the next tick ran the command again";
     EXPECT_EQ(Seen(599, 100), ColorToRGB(clBtnFace)) << "the enlarged form was painted";

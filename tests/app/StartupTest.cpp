@@ -1,6 +1,7 @@
 #include "vcl/startup/Startup.h"
 
 #include "app/Unit1.h"
+#include "support/MessageBoxWatcher.h"
 #include "vcl/resources/ResourceTable.h"
 #include "vcl/startup/EmbeddedResources.h"
 #include "wsi/headless/HeadlessWindowSystem.h"
@@ -36,10 +37,6 @@ public:
     }
     std::optional<wsi::Event> PollEvent() override { return inner.PollEvent(); }
     wsi::Millis Now() const override { return inner.Now(); }
-    void ShowMessageBox(const std::string& title, const std::string& text,
-                        wsi::MessageBoxIcon icon) override {
-        inner.ShowMessageBox(title, text, icon);
-    }
     int PixelsPerInch() const override { return inner.PixelsPerInch(); }
     gdi::SIZE ScreenSize() const override { return inner.ScreenSize(); }
 
@@ -51,6 +48,7 @@ public:
 
 TEST(StartupTest, ShowsFormOneAndClosingEndsWithExitCodeZero) {
     wsi::HeadlessWindowSystem screen;
+    const MessageBoxWatcher boxes(screen);
     screen.PushAt(1000, {wsi::Event::Kind::CloseRequested});
     EXPECT_EQ(RunProgram(screen, EmbeddedResources(), WinMain, info), 0);
 
@@ -63,38 +61,40 @@ TEST(StartupTest, ShowsFormOneAndClosingEndsWithExitCodeZero) {
     ASSERT_TRUE(window.Icon().has_value());
     EXPECT_EQ(window.Icon()->Width, 32);
     EXPECT_FALSE(window.IsOpen()) << "shutdown destroys the form and its window";
-    EXPECT_TRUE(screen.MessageBoxes().empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST(StartupTest, MissingStoredLayoutShowsOneErrorAndNoWindow) {
+TEST(StartupTest, MissingStoredLayoutShowsOneErrorBoxAndNoOtherWindow) {
     wsi::HeadlessWindowSystem screen;
+    const MessageBoxWatcher boxes(screen);
     const ResourceTable resources = Without("TFORM1");
     EXPECT_EQ(RunProgram(screen, resources, WinMain, info), 0);
 
-    ASSERT_EQ(screen.MessageBoxes().size(), 1u);
-    const wsi::MessageBoxRecord& box = screen.MessageBoxes().front();
-    EXPECT_EQ(box.Title, "glyphstrip");
-    EXPECT_EQ(box.Text, "Resource TFORM1 not found");
-    EXPECT_EQ(box.Icon, wsi::MessageBoxIcon::Error);
-    EXPECT_TRUE(std::none_of(screen.Windows().begin(), screen.Windows().end(),
-                             [](const wsi::HeadlessWindow* w) { return w->IsShown(); }));
+    const std::vector<MessageBoxRecord> expected{
+        {"glyphstrip", "Resource TFORM1 not found", vcl::mtError}};
+    EXPECT_EQ(boxes.Boxes(), expected);
+    for (const wsi::HeadlessWindow* window : screen.Windows())
+        EXPECT_EQ(window->IsShown(), window->Role() == wsi::WindowRole::Dialog)
+            << window->Caption();
     EXPECT_EQ(Form1, nullptr);
 }
 
-TEST(StartupTest, ThrowableThatIsNoExceptionShowsAnEmptyErrorBox) {
-    NoWindowsSystem screen;
-    EXPECT_EQ(RunProgram(screen, EmbeddedResources(), WinMain, info), 0);
-    ASSERT_EQ(screen.inner.MessageBoxes().size(), 1u);
-    EXPECT_EQ(screen.inner.MessageBoxes().front().Text, "");
-    EXPECT_EQ(screen.inner.MessageBoxes().front().Icon, wsi::MessageBoxIcon::Error);
-    EXPECT_EQ(Form1, nullptr);
-}
-
-TEST(StartupTest, AWindowTheDisplayCannotMakeIsShownWithItsReason) {
-    NoWindowsSystem screen;
-    screen.refuse = [] { throw std::runtime_error("cannot create a window: out of memory"); };
-    EXPECT_EQ(RunProgram(screen, EmbeddedResources(), WinMain, info), 0);
-    ASSERT_EQ(screen.inner.MessageBoxes().size(), 1u);
-    EXPECT_EQ(screen.inner.MessageBoxes().front().Text, "cannot create a window: out of memory");
-    EXPECT_EQ(Form1, nullptr);
+// Where no window can be made, not even the box's, its title and text go to stderr.
+TEST(StartupTest, ErrorsThatNoBoxCanShowAreWrittenOnStandardError) {
+    const struct {
+        std::function<void()> Refuse;
+        std::string Written;
+    } cases[] = {
+        {[] { throw 42; }, "glyphstrip: \n"},
+        {[] { throw std::runtime_error("cannot create a window: out of memory"); },
+         "glyphstrip: cannot create a window: out of memory\n"},
+    };
+    for (const auto& c : cases) {
+        NoWindowsSystem screen;
+        screen.refuse = c.Refuse;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunProgram(screen, EmbeddedResources(), WinMain, info), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.Written);
+        EXPECT_EQ(Form1, nullptr);
+    }
 }

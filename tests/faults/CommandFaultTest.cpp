@@ -28,17 +28,17 @@ TEST_F(CommandFaultTest, AFailingFirstClickShowsOneErrorAndTheNextClickWorks) {
     RenewPixels(600, 160);
     faulty_.FailNextDrawing();
     ClickButton();
-    ASSERT_EQ(screen_.MessageBoxes().size(), 1u);
-    EXPECT_EQ(screen_.MessageBoxes()[0].Text, DrawingError);
-    EXPECT_EQ(screen_.MessageBoxes()[0].Title, "glyphstrip");
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].Text, DrawingError);
+    EXPECT_EQ(boxes_.Boxes()[0].Title, "glyphstrip");
     EXPECT_FALSE(Form1->Timer1->Enabled()) << "the command stopped before starting the timer";
 
     ClickButton();
-    EXPECT_EQ(screen_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_EQ(Panel().Glyphs.size(), 17u);
     EXPECT_TRUE(Form1->Timer1->Enabled());
     Wait(200);
-    EXPECT_EQ(screen_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes().size(), 1u);
 }
 
 TEST_F(CommandFaultTest, AFailingClickWhileTickingLeavesTheTimerRunning) {
@@ -47,15 +47,15 @@ TEST_F(CommandFaultTest, AFailingClickWhileTickingLeavesTheTimerRunning) {
     RenewPixels(600, 160);
     faulty_.FailNextDrawing();
     ClickButton();
-    ASSERT_EQ(screen_.MessageBoxes().size(), 1u);
-    EXPECT_EQ(screen_.MessageBoxes()[0].Text, DrawingError);
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].Text, DrawingError);
     EXPECT_TRUE(Form1->Timer1->Enabled());
 
     const std::vector<vcl::TColor> before = Colours();
     Wait(200);
     EXPECT_NE(Colours(), before) << "the next tick ran the command again";
     EXPECT_EQ(Panel().Glyphs.size(), 17u);
-    EXPECT_EQ(screen_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes().size(), 1u);
 }
 
 TEST_F(CommandFaultTest, EveryFailingTickShowsItsErrorAndTheTimerKeepsItsRhythm) {
@@ -65,7 +65,7 @@ TEST_F(CommandFaultTest, EveryFailingTickShowsItsErrorAndTheTimerKeepsItsRhythm)
         faulty_.FailDrawing(true);
         Wait(200);
         faulty_.FailDrawing(false);
-        EXPECT_EQ(screen_.MessageBoxes().size(), std::size_t(tick));
+        EXPECT_EQ(boxes_.Boxes().size(), std::size_t(tick));
         EXPECT_TRUE(Form1->Timer1->Enabled());
     }
     const std::vector<vcl::TColor> before = Colours();
@@ -73,7 +73,7 @@ TEST_F(CommandFaultTest, EveryFailingTickShowsItsErrorAndTheTimerKeepsItsRhythm)
     EXPECT_EQ(Colours(), before) << "the failures did not move the timer's grid";
     Wait(1);
     EXPECT_NE(Colours(), before);
-    EXPECT_EQ(screen_.MessageBoxes().size(), 3u);
+    EXPECT_EQ(boxes_.Boxes().size(), 3u);
 }
 
 TEST_F(CommandFaultTest, AFailingRepaintShowsAnErrorAndALaterOneRepaints) {
@@ -83,10 +83,10 @@ TEST_F(CommandFaultTest, AFailingRepaintShowsAnErrorAndALaterOneRepaints) {
     screen_.Push({.Type = wsi::Event::Kind::Exposed, .Width = 600, .Height = 160});
     Settle();
     faulty_.FailDrawing(false);
-    EXPECT_GE(screen_.MessageBoxes().size(), 1u);
-    const std::size_t errors = screen_.MessageBoxes().size();
+    EXPECT_GE(boxes_.Boxes().size(), 1u);
+    const std::size_t errors = boxes_.Boxes().size();
 
     RenewPixels(620, 170);
-    EXPECT_EQ(screen_.MessageBoxes().size(), errors);
+    EXPECT_EQ(boxes_.Boxes().size(), errors);
     EXPECT_EQ(Seen(619, 100), vcl::ColorToRGB(vcl::clBtnFace));
 }

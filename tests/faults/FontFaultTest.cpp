@@ -46,7 +46,7 @@ protected:
 
 TEST_P(FontFaultTest, TheStripStillLaysOutInOneRowAndTicksOn) {
     ClickButton();
-    ASSERT_TRUE(screen_.MessageBoxes().empty()) << screen_.MessageBoxes()[0].Text;
+    ASSERT_TRUE(boxes_.Boxes().empty()) << boxes_.Boxes()[0].Text;
     const ODrawPanel& panel = Panel();
     ASSERT_EQ(panel.Glyphs.size(), 17u);
     int x = 0;
@@ -62,7 +62,7 @@ TEST_P(FontFaultTest, TheStripStillLaysOutInOneRowAndTicksOn) {
 
     screen_.MouseMove(panel.Glyphs[3].BoxLeft, 5);
     Wait(1000);
-    EXPECT_TRUE(screen_.MessageBoxes().empty());
+    EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_TRUE(Form1->Timer1->Enabled());
     EXPECT_EQ(panel.Glyphs.size(), 17u);
 }

@@ -1,5 +1,6 @@
 // The whole program started with a stored layout that asks for more than a screen can give.
 #include "app/Unit1.h"
+#include "support/MessageBoxWatcher.h"
 #include "vcl/resources/ResourceTable.h"
 #include "vcl/startup/EmbeddedResources.h"
 #include "vcl/startup/Startup.h"
@@ -49,6 +50,7 @@ void RunWith(wsi::HeadlessWindowSystem& screen, const std::vector<std::uint8_t>&
 
 TEST(LayoutFaultTest, AWindowAskedLargerThanTheScreenGetsTheScreensSize) {
     wsi::HeadlessWindowSystem screen({.ScreenWidth = 1280, .ScreenHeight = 800});
+    const MessageBoxWatcher boxes(screen);
     // At 27 pixels per inch the width scales by 96/27: a surface of hundreds of gigabytes.
     RunWith(screen, LayoutWith({{"ClientWidth = 572", "ClientWidth = 37487360"},
                                 {"PixelsPerInch = 96", "PixelsPerInch = 27"}}));
@@ -56,7 +58,7 @@ TEST(LayoutFaultTest, AWindowAskedLargerThanTheScreenGetsTheScreensSize) {
     EXPECT_TRUE(screen.Windows().front()->IsShown());
     EXPECT_EQ(screen.Windows().front()->ClientSize(), (gdi::SIZE{1280, 192}))
         << "the height scales too: 54 * 96 / 27";
-    EXPECT_TRUE(screen.MessageBoxes().empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST(LayoutFaultTest, ALayoutIsScaledBeforeItIsLimited) {

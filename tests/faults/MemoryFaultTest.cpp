@@ -21,8 +21,8 @@ protected:
 
 // Where a first click stands after its one allocation failed: the error box, and whatever the
 // command had done up to there kept as it was.
-void ExpectStoppedCleanly(const wsi::HeadlessWindowSystem& screen) {
-    ASSERT_LE(screen.MessageBoxes().size(), 1u);
+void ExpectStoppedCleanly(const MessageBoxWatcher& boxes) {
+    ASSERT_LE(boxes.Boxes().size(), 1u);
     ASSERT_NE(Form1, nullptr);
     ASSERT_TRUE(Form1->IsShown());
 }
@@ -36,8 +36,8 @@ TEST_F(MemoryFaultTest, AnAppendThatRunsOutStopsTheCommandAtThatRecord) {
     FailingAllocator::Disarm();
     ASSERT_TRUE(FailingAllocator::Failed());
 
-    ASSERT_EQ(screen_.MessageBoxes().size(), 1u);
-    EXPECT_EQ(screen_.MessageBoxes()[0].Text, BadAlloc);
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].Text, BadAlloc);
     const ODrawPanel& panel = Panel();
     ASSERT_EQ(panel.Glyphs.size(), 8u) << "the records appended before the failure stay";
     for (const ODrawPanel::Item& item : panel.Glyphs) {
@@ -53,7 +53,7 @@ TEST_F(MemoryFaultTest, AnAppendThatRunsOutStopsTheCommandAtThatRecord) {
             ASSERT_EQ(picture.GetPixel(x, y), White) << x << "," << y;
 
     ClickButton();
-    EXPECT_EQ(screen_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_EQ(Panel().Glyphs.size(), 17u);
     EXPECT_TRUE(Form1->Timer1->Enabled());
 }
@@ -66,14 +66,14 @@ TEST_F(MemoryFaultTest, AnAppendThatRunsOutWhileTickingLeavesTheTimerRunning) {
     Wait(200);
     FailingAllocator::Disarm();
     ASSERT_TRUE(FailingAllocator::Failed());
-    ASSERT_EQ(screen_.MessageBoxes().size(), 1u);
-    EXPECT_EQ(screen_.MessageBoxes()[0].Text, BadAlloc);
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].Text, BadAlloc);
     EXPECT_EQ(Panel().Glyphs.size(), 2u);
     EXPECT_TRUE(Form1->Timer1->Enabled());
 
     Wait(200);
     EXPECT_EQ(Panel().Glyphs.size(), 17u);
-    EXPECT_EQ(screen_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes().size(), 1u);
 }
 
 // Every allocation of a first click in turn fails: each run ends with at most one error box and
@@ -83,6 +83,7 @@ TEST(MemoryFaultSweep, AnyFailingAllocationOfAClickLeavesAWorkingProgram) {
     for (;; ++failing) {
         SCOPED_TRACE("allocation " + std::to_string(failing) + " of the click fails");
         wsi::HeadlessWindowSystem screen;
+        const MessageBoxWatcher boxes(screen);
         {
             const vcl::PlatformScope platform(screen, vcl::EmbeddedResources(),
                                               vcl::ProgramInfo{"glyphstrip", "", ""});
@@ -93,11 +94,11 @@ TEST(MemoryFaultSweep, AnyFailingAllocationOfAClickLeavesAWorkingProgram) {
             FailingAllocator::FailAfter(failing);
             vcl::Application->ProcessMessages();
             FailingAllocator::Disarm();
-            ExpectStoppedCleanly(screen);
-            const std::size_t errors = screen.MessageBoxes().size();
+            ExpectStoppedCleanly(boxes);
+            const std::size_t errors = boxes.Boxes().size();
             screen.Click(492, 29);
             vcl::Application->ProcessMessages();
-            EXPECT_EQ(screen.MessageBoxes().size(), errors);
+            EXPECT_EQ(boxes.Boxes().size(), errors);
             EXPECT_EQ(StripPanelOf(*Form1).Glyphs.size(), 17u);
             EXPECT_TRUE(Form1->Timer1->Enabled());
         }

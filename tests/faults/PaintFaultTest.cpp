@@ -34,8 +34,8 @@ TEST_F(PaintFaultTest, AFailedPaintLeavesTheCanvasFreeToDrawAgain) {
     panel->SetParent(Form1);
     panel->SetBounds(540, 0, 20, 20);
     Settle();
-    ASSERT_EQ(screen_.MessageBoxes().size(), 1u);
-    EXPECT_EQ(screen_.MessageBoxes()[0].Text, "the panel could not paint");
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].Text, "the panel could not paint");
     EXPECT_FALSE(panel->Canvas()->HandleAllocated())
         << "the canvas still holds the device context of the paint that failed";
 

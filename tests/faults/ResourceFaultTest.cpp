@@ -1,5 +1,6 @@
 // The whole program started with a broken icon or manifest among its resources.
 #include "app/Unit1.h"
+#include "support/MessageBoxWatcher.h"
 #include "vcl/graphics/StyleServices.h"
 #include "vcl/resources/ResourceTable.h"
 #include "vcl/startup/EmbeddedResources.h"
@@ -48,6 +49,7 @@ protected:
     }
 
     wsi::HeadlessWindowSystem screen_;
+    MessageBoxWatcher boxes_{screen_};
 };
 
 void ReplaceAll(std::vector<ResourceEntry>& entries, std::uint16_t type,
@@ -92,7 +94,7 @@ void EmptyManifest(std::vector<ResourceEntry>& entries) {
 TEST_P(ResourceFaultTest, TheWindowStillShowsWithTheDocumentedFallback) {
     StyleServices::SetEnabled(!GetParam().StylesOn);
     Run();
-    EXPECT_TRUE(screen_.MessageBoxes().empty());
+    EXPECT_TRUE(boxes_.Boxes().empty());
     ASSERT_EQ(screen_.Windows().size(), 1u);
     const wsi::HeadlessWindow& window = *screen_.Windows().front();
     EXPECT_TRUE(window.IsShown());

@@ -168,7 +168,7 @@ TEST_F(SoakTest, ManyTicksAmidRandomInputLeaveAWholeStripAndFlatMemory) {
     ExpectTiledRow(panel);
     ExpectWhiteOutsideCells(panel);
     EXPECT_TRUE(Form1->Timer1->Enabled());
-    EXPECT_TRUE(screen_.MessageBoxes().empty());
+    EXPECT_TRUE(boxes_.Boxes().empty());
 
     ASSERT_EQ(quarters.size(), 4u);
     const std::size_t heapTolerance = 256 * 1024 + quarters[1].HeapBytes / 50;

@@ -27,10 +27,6 @@ public:
     }
     std::optional<wsi::Event> PollEvent() override { return Retarget(inner_.PollEvent()); }
     wsi::Millis Now() const override { return inner_.Now(); }
-    void ShowMessageBox(const std::string& title, const std::string& text,
-                        wsi::MessageBoxIcon icon) override {
-        inner_.ShowMessageBox(title, text, icon);
-    }
     int PixelsPerInch() const override { return inner_.PixelsPerInch(); }
     gdi::SIZE ScreenSize() const override { return inner_.ScreenSize(); }
 

@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "strip/ODrawPanel.h"
+#include "support/MessageBoxWatcher.h"
 #include "support/StripPanel.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/startup/EmbeddedResources.h"
@@ -62,5 +63,6 @@ protected:
     }
 
     wsi::HeadlessWindowSystem screen_;
+    MessageBoxWatcher boxes_{screen_};
     std::unique_ptr<vcl::PlatformScope> platform_;
 };

@@ -270,15 +270,25 @@ TEST_P(HeadlessHelperTest, ScriptsPeopleLikeInput) {
 INSTANTIATE_TEST_SUITE_P(Helpers, HeadlessHelperTest, testing::ValuesIn(HelperCases),
                          [](const auto& caseInfo) { return caseInfo.param.Name; });
 
-TEST(HeadlessMessageBox, RecordsEachBoxAndReturnsAtOnce) {
+// Input without a target goes where the focus is: the window shown last, while it is open.
+TEST(HeadlessFocus, InputWithoutATargetGoesToTheOpenWindowShownLast) {
     HeadlessWindowSystem system;
-    system.ShowMessageBox("Oops", "Disk full", wsi::MessageBoxIcon::Error);
-    system.ShowMessageBox("Note", "Saved", wsi::MessageBoxIcon::Information);
-    const std::vector<wsi::MessageBoxRecord> expected = {
-        {"Oops", "Disk full", wsi::MessageBoxIcon::Error},
-        {"Note", "Saved", wsi::MessageBoxIcon::Information}};
-    EXPECT_EQ(system.MessageBoxes(), expected);
-    EXPECT_EQ(system.Now(), 0);
+    auto first = system.CreateWindow(Params("first", 10, 10));
+    auto second = system.CreateWindow(Params("second", 10, 10));
+    system.MouseMove(1, 1);
+    EXPECT_EQ(system.PollEvent()->Target, first.get()) << "nothing shown: the first open window";
+    second->Show();
+    first->Show();
+    second.reset();
+    auto dialog = system.CreateWindow(Params("dialog", 10, 10));
+    dialog->Show();
+    while (system.PollEvent()) {
+    }
+    system.PressKey(wsi::Key::Return);
+    EXPECT_EQ(system.PollEvent()->Target, dialog.get());
+    dialog.reset();
+    system.PressKey(wsi::Key::Return);
+    EXPECT_EQ(system.PollEvent()->Target, first.get());
 }
 
 TEST(HeadlessOptions, SetTheScreen) {

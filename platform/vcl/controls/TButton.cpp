@@ -68,6 +68,8 @@ void TButton::SetCaption(const UnicodeString& caption) {
 }
 
 void TButton::Click() {
+    if (TForm* form = ParentForm(); form != nullptr && modalResult_ != 0)
+        form->SetModalResult(modalResult_);
     if (OnClick)
         OnClick(this);
 }

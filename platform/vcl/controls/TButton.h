@@ -6,8 +6,10 @@
 namespace vcl {
 
 // A push button with a caption. A left press and release inside it clicks it; so do Space (on
-// release) and Enter while it has the focus. It looks normal, hot (pointer over it), pressed or
-// focused, in the themed or the classic look.
+// release) and Enter while it has the focus, and Escape anywhere on its form when it is the
+// form's Cancel button. A click of a button with a modal result ends its modal form with that
+// result. It looks normal, hot (pointer over it), pressed or focused, in the themed or the
+// classic look.
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* owner);
@@ -19,6 +21,10 @@ public:
     void SetCaption(const UnicodeString& caption);
     bool Pressed() const { return pressed_; }
     bool Hot() const { return hot_; }
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result) { modalResult_ = result; }
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool cancel) { cancel_ = cancel; }
 
     // Fires OnClick.
     virtual void Click();
@@ -46,6 +52,8 @@ private:
     bool hot_ = false;
     bool tracking_ = false; // a left press began inside and has not been released
     bool spaceDown_ = false;
+    int modalResult_ = 0;
+    bool cancel_ = false;
 };
 
 } // namespace vcl

@@ -64,6 +64,11 @@ std::unique_ptr<gdi::DeviceContext> TWinControl::GetDeviceContext() const {
     return form->DeviceContextFor(*this);
 }
 
+void TWinControl::AimDeviceContext(gdi::DeviceContext& dc) const {
+    if (TForm* form = ParentForm())
+        form->AimDeviceContext(dc, *this);
+}
+
 void TWinControl::EraseBackground(gdi::DeviceContext& dc) {
     dc.FillRect(ClientRect(), {gdi::BS_SOLID, ColorToRGB(Color())});
 }

@@ -41,6 +41,9 @@ public:
     // A device context on the form's window surface, at the control's origin and clipped to where
     // it shows. Throws EOutOfResources when the control is on no form.
     virtual std::unique_ptr<gdi::DeviceContext> GetDeviceContext() const;
+    // Points `dc` at where the control shows now: its form's current surface, its origin, its
+    // clip. Does nothing when the control is on no form.
+    void AimDeviceContext(gdi::DeviceContext& dc) const;
 
     virtual void KeyDown(std::uint16_t& key, TShiftState shift);
     virtual void KeyUp(std::uint16_t& key, TShiftState shift);

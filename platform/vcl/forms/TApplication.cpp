@@ -1,9 +1,12 @@
 #include "vcl/forms/TApplication.h"
 
+#include "vcl/controls/TControlCanvas.h"
 #include "vcl/forms/TForm.h"
+#include "vcl/forms/TMessageForm.h"
 #include "vcl/forms/TTimer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace vcl {
 
@@ -36,7 +39,7 @@ void TApplication::FormCreated(TForm& form) {
 void TApplication::Run() {
     if (mainForm_ != nullptr) {
         mainForm_->Show();
-        PresentAll();
+        EndDispatch();
     }
     while (!terminated_ && HandleMessage(true)) {
     }
@@ -47,31 +50,63 @@ void TApplication::ProcessMessages() {
     }
 }
 
+void TApplication::RunModal(TForm& form) {
+    TForm* const outer = std::exchange(modalForm_, &form);
+    while (form.ModalResult() == mrNone && !terminated_ && HandleMessage(true)) {
+    }
+    modalForm_ = outer;
+}
+
 bool TApplication::HandleMessage(bool wait) {
-    if (auto event = windowSystem_.PollEvent()) {
-        Dispatch(*event);
+    // A report that cannot be read or translated (a surface too large to allocate for a resize,
+    // say) is an error like one in a handler.
+    try {
+        if (auto event = windowSystem_.PollEvent()) {
+            Dispatch(*event);
+            return true;
+        }
+        if (PaintOne() || FireDueTimer())
+            return true;
+        if (!wait)
+            return false;
+        const std::optional<wsi::Millis> deadline = timers_.NextDue();
+        if (auto event = windowSystem_.WaitEvent(deadline)) {
+            Dispatch(*event);
+            return true;
+        }
+        return deadline.has_value();
+    } catch (...) {
+        HandleException();
+        EndDispatch();
         return true;
     }
-    if (PaintOne() || FireDueTimer())
-        return true;
-    if (!wait)
-        return false;
-    const std::optional<wsi::Millis> deadline = timers_.NextDue();
-    if (auto event = windowSystem_.WaitEvent(deadline)) {
-        Dispatch(*event);
-        return true;
-    }
-    return deadline.has_value();
 }
 
 void TApplication::Dispatch(const wsi::Event& event) {
     try {
-        if (TForm* form = FormOf(event.Target))
+        if (TForm* form = FormOf(event.Target); form != nullptr && !Blocked(*form, event))
             form->HandleEvent(event);
     } catch (...) {
-        HandleException(this);
+        HandleException();
     }
-    PresentAll();
+    EndDispatch();
+}
+
+bool TApplication::Blocked(const TForm& form, const wsi::Event& event) const {
+    using Kind = wsi::Event::Kind;
+    if (modalForm_ == nullptr || &form == modalForm_)
+        return false;
+    switch (event.Type) {
+    case Kind::MouseMove:
+    case Kind::MouseDown:
+    case Kind::MouseUp:
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+        return true;
+    default:
+        // Paints, size changes and focus go on; so does a close, which may end the application.
+        return false;
+    }
 }
 
 bool TApplication::PaintOne() {
@@ -80,9 +115,9 @@ bool TApplication::PaintOne() {
             try {
                 form->PaintInvalid();
             } catch (...) {
-                HandleException(form);
+                HandleException();
             }
-            PresentAll();
+            EndDispatch();
             return true;
         }
     }
@@ -94,13 +129,18 @@ bool TApplication::FireDueTimer() {
     if (timer == nullptr)
         return false;
     timer->Timer();
-    PresentAll();
+    EndDispatch();
     return true;
 }
 
-void TApplication::PresentAll() {
+void TApplication::EndDispatch() {
+    FreeDeviceContexts();
     for (TForm* form : forms_)
         form->PresentChanges();
+}
+
+bool TApplication::IsForm(const TForm* form) const {
+    return std::find(forms_.begin(), forms_.end(), form) != forms_.end();
 }
 
 TForm* TApplication::FormOf(const wsi::Window* window) const {
@@ -113,10 +153,10 @@ TForm* TApplication::FormOf(const wsi::Window* window) const {
 }
 
 void TApplication::ShowException(const Exception* exception) {
-    windowSystem_.ShowMessageBox(title_, exception->Message(), wsi::MessageBoxIcon::Error);
+    MessageBox(exception->Message(), title_, mtError);
 }
 
-void TApplication::HandleException(TObject*) {
+void TApplication::HandleException() {
     try {
         throw;
     } catch (const Exception& e) {
@@ -128,6 +168,34 @@ void TApplication::HandleException(TObject*) {
         const Exception empty("");
         ShowException(&empty);
     }
+}
+
+void TApplication::MessageBox(const std::string& text, const std::string& caption,
+                              TMsgDlgType type) {
+    pendingBoxes_.push_back({text, caption, type});
+    if (showingBox_)
+        return;
+    showingBox_ = true;
+    while (!pendingBoxes_.empty()) {
+        const PendingBox box = std::move(pendingBoxes_.front());
+        pendingBoxes_.pop_front();
+        ShowBox(box);
+    }
+    showingBox_ = false;
+}
+
+void TApplication::ShowBox(const PendingBox& box) {
+    if (!terminated_) {
+        try {
+            TMessageForm form(box.Caption, box.Text, box.Type);
+            form.ShowModal();
+            return;
+        } catch (...) {
+            // Falls through: the message must not be lost.
+        }
+    }
+    std::fprintf(stderr, "%s: %s\n", box.Caption.c_str(), box.Text.c_str());
+    std::fflush(stderr);
 }
 
 } // namespace vcl

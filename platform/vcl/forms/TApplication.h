@@ -3,8 +3,10 @@
 #include "vcl/Exceptions.h"
 #include "vcl/TComponent.h"
 #include "vcl/forms/TimerQueue.h"
+#include "vcl/graphics/MessageIcon.h"
 #include "wsi/WindowSystem.h"
 
+#include <deque>
 #include <memory>
 #include <new>
 #include <optional>
@@ -17,8 +19,8 @@ class TForm;
 
 // The application: owns the forms and runs the message loop on a window system. Input comes
 // first; paint requests and timer ticks are dispatched only when no input waits. The loop
-// sleeps until the next input or timer deadline. An exception escaping a handler is shown in an
-// error box and the loop goes on.
+// sleeps until the next input or timer deadline. An exception escaping a handler, or raised
+// while an event is read, is shown in an error box and the loop goes on.
 class TApplication : public TComponent {
 public:
     explicit TApplication(wsi::WindowSystem& windowSystem);
@@ -44,7 +46,12 @@ public:
     // Shows the exception's message in an error box titled with the application's title.
     void ShowException(const Exception* exception);
     // Shows the exception being handled; call it inside a catch block.
-    void HandleException(TObject* sender);
+    void HandleException();
+    // The platform's modal message box (TMessageForm), returning when it has been dismissed.
+    // Boxes come one at a time: one asked for while another is up (an exception in a timer
+    // tick meanwhile) is shown after it, and this call then returns at once. A box that cannot
+    // be shown, or that comes once the application is terminating, is written on stderr.
+    void MessageBox(const std::string& text, const std::string& caption, TMsgDlgType type);
 
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title) { title_ = std::move(title); }
@@ -54,6 +61,10 @@ public:
     void SetIcon(std::optional<wsi::IconImage> icon) { icon_ = std::move(icon); }
 
     TForm* MainForm() const { return mainForm_; }
+    bool IsForm(const TForm* form) const;
+    // Dispatches until `form` has a modal result or the application terminates; meanwhile
+    // input to every other form is dropped.
+    void RunModal(TForm& form);
     wsi::WindowSystem& WindowSystem() const { return windowSystem_; }
     TimerQueue& Timers() { return timers_; }
 
@@ -61,19 +72,31 @@ public:
     void RemoveForm(TForm& form);
 
 private:
+    struct PendingBox {
+        std::string Text;
+        std::string Caption;
+        TMsgDlgType Type;
+    };
+
     void FormCreated(TForm& form);
     // One step of the loop; false when nothing could ever happen again.
     bool HandleMessage(bool wait);
     void Dispatch(const wsi::Event& event);
+    bool Blocked(const TForm& form, const wsi::Event& event) const;
     bool PaintOne();
     bool FireDueTimer();
-    void PresentAll();
+    // Ends a dispatch: device contexts made outside a paint end, and what was drawn is shown.
+    void EndDispatch();
+    void ShowBox(const PendingBox& box);
     TForm* FormOf(const wsi::Window* window) const;
 
     wsi::WindowSystem& windowSystem_;
     TimerQueue timers_;
     std::vector<TForm*> forms_; // owned as components
     TForm* mainForm_ = nullptr;
+    TForm* modalForm_ = nullptr;
+    std::deque<PendingBox> pendingBoxes_;
+    bool showingBox_ = false;
     bool mainFormOnTaskBar_ = false;
     bool terminated_ = false;
     std::string title_;

@@ -1,7 +1,7 @@
 #include "vcl/forms/TForm.h"
 
 #include "vcl/Exceptions.h"
-#include "vcl/controls/TCustomControl.h"
+#include "vcl/controls/TButton.h"
 #include "vcl/forms/StandardClasses.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/forms/TScreen.h"
@@ -126,6 +126,8 @@ TForm::TForm(TComponent* owner) : TWinControl(owner), pixelsPerInch_(Screen().Pi
 
 TForm::~TForm() {
     BeginDestroy();
+    if (Screen().ActiveForm() == this)
+        Screen().SetActiveForm(nullptr);
     // Controls and components go while the window they draw on still exists.
     while (ControlCount() > 0)
         delete Controls(ControlCount() - 1);
@@ -170,16 +172,27 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     const gdi::SIZE screen = Application->WindowSystem().ScreenSize();
     TControl::SetBounds(left, top, LimitExtent(width, screen.cx), LimitExtent(height, screen.cy));
     Window().SetClientSize(Width(), Height());
-    ReleaseCanvases();
+}
+
+wsi::WindowParams TForm::MakeWindowParams() const {
+    wsi::WindowParams params;
+    params.Caption = Utf16ToUtf8(caption_);
+    params.ClientWidth = Width();
+    params.ClientHeight = Height();
+    params.AppId = Application->AppId();
+    if (borderStyle_ == bsDialog) {
+        params.Resizable = false;
+        params.Role = wsi::WindowRole::Dialog;
+        const TForm* owner = Application->MainForm();
+        if (owner != nullptr && owner != this && owner->HasWindow() && owner->IsShown())
+            params.Owner = owner->window_.get();
+    }
+    return params;
 }
 
 wsi::Window& TForm::Window() {
     if (!window_) {
-        wsi::WindowParams params;
-        params.Caption = Utf16ToUtf8(caption_);
-        params.ClientWidth = Width();
-        params.ClientHeight = Height();
-        params.AppId = Application->AppId();
+        const wsi::WindowParams params = MakeWindowParams();
         window_ =
             FromWindowSystem([&] { return Application->WindowSystem().CreateWindow(params); });
     }
@@ -193,13 +206,27 @@ void TForm::Show() {
     SetVisible(true);
     window.Show();
     shown_ = true;
+    Screen().SetActiveForm(this);
     if (activeControl_ == nullptr)
         SelectFirst();
     InvalidateRect(ClientRect());
 }
 
+TModalResult TForm::ShowModal() {
+    TForm* const returnTo = Screen().ActiveForm();
+    modalResult_ = mrNone;
+    modal_ = true;
+    Show();
+    Application->RunModal(*this);
+    modal_ = false;
+    Screen().SetActiveForm(Application->IsForm(returnTo) ? returnTo : nullptr);
+    return std::exchange(modalResult_, mrNone);
+}
+
 void TForm::Close() {
-    if (Application != nullptr && Application->MainForm() == this)
+    if (modal_)
+        modalResult_ = mrCancel;
+    else if (Application != nullptr && Application->MainForm() == this)
         Application->Terminate();
 }
 
@@ -276,10 +303,15 @@ void TForm::PresentChanges() {
 
 std::unique_ptr<gdi::DeviceContext> TForm::DeviceContextFor(const TWinControl& control) {
     auto dc = std::make_unique<gdi::DeviceContext>(Window().Pixels());
-    dc->SetOrigin(control.OriginOnForm());
-    dc->SetClip(control.VisibleRectOnForm());
-    dc->SetDamageSink(&damage_);
+    AimDeviceContext(*dc, control);
     return dc;
+}
+
+void TForm::AimDeviceContext(gdi::DeviceContext& dc, const TWinControl& control) {
+    dc.SetTarget(Window().Pixels());
+    dc.SetOrigin(control.OriginOnForm());
+    dc.SetClip(control.VisibleRectOnForm());
+    dc.SetDamageSink(&damage_);
 }
 
 void TForm::ControlRemoved(const TControl* control) {
@@ -319,6 +351,16 @@ void TForm::HandleEvent(const wsi::Event& event) {
         Close();
         break;
     }
+}
+
+TButton* TForm::CancelButton() const {
+    TButton* found = nullptr;
+    ForEachControl(*this, [&](TControl& c) {
+        if (auto* button = dynamic_cast<TButton*>(&c);
+            button && button->Cancel() && button->Showing())
+            found = button;
+    });
+    return found;
 }
 
 TControl* TForm::TargetAt(int x, int y) {
@@ -372,6 +414,12 @@ void TForm::RouteKey(const wsi::Event& event) {
         SelectNext();
         return;
     }
+    if (event.Type == wsi::Event::Kind::KeyDown && key == VK_ESCAPE) {
+        if (TButton* cancel = CancelButton()) {
+            cancel->Click();
+            return;
+        }
+    }
     if (activeControl_ == nullptr)
         return;
     if (event.Type == wsi::Event::Kind::KeyDown)
@@ -380,17 +428,8 @@ void TForm::RouteKey(const wsi::Event& event) {
         activeControl_->KeyUp(key, shift);
 }
 
-void TForm::ReleaseCanvases() {
-    // Their device contexts point into the surface that a size change replaces.
-    ForEachControl(*this, [](TControl& c) {
-        if (auto* custom = dynamic_cast<TCustomControl*>(&c))
-            custom->Canvas()->FreeHandle();
-    });
-}
-
 void TForm::WindowResized(int width, int height) {
     TControl::SetBounds(Left(), Top(), width, height);
-    ReleaseCanvases();
     InvalidateRect(ClientRect());
 }
 

@@ -8,7 +8,17 @@
 
 namespace vcl {
 
+class TButton;
+
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+
+// A sizeable frame, or a fixed one for a dialog, which the window system keeps above the main
+// form.
+enum TFormBorderStyle { bsSizeable, bsDialog };
+
+// What ended a modal form: 0 while it runs.
+using TModalResult = int;
+enum : TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 // A top-level window with child controls. Its client area is a surface of the window system;
 // invalidated parts are painted, children above their parents and later children above earlier
@@ -44,8 +54,18 @@ public:
     TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
 
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    // Takes effect when the window is made.
+    void SetBorderStyle(TFormBorderStyle style) { borderStyle_ = style; }
+
     void Show();
-    // Closing the application's main form ends the application.
+    // Shows the form and runs the message loop until it has a modal result, which it returns;
+    // meanwhile input to every other form is dropped, while paints and timers go on.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult result) { modalResult_ = result; }
+    // Closing a modal form ends it with mrCancel; closing the application's main form ends the
+    // application.
     void Close();
     bool IsShown() const { return shown_; }
 
@@ -62,7 +82,11 @@ public:
     bool PaintPending() const { return !invalid_.IsEmpty(); }
     void PaintInvalid();
     void PresentChanges();
+    // A device context on the window's surface for `control`, aimed as AimDeviceContext does.
     std::unique_ptr<gdi::DeviceContext> DeviceContextFor(const TWinControl& control);
+    // Points `dc` at the window's current surface, at `control`'s origin and clipped to where it
+    // shows, and makes what it draws part of what is presented next.
+    void AimDeviceContext(gdi::DeviceContext& dc, const TWinControl& control);
 
     void HandleEvent(const wsi::Event& event);
     void ControlRemoved(const TControl* control);
@@ -78,17 +102,21 @@ private:
     void RouteMouse(const wsi::Event& event);
     void RouteKey(const wsi::Event& event);
     void WindowResized(int width, int height);
-    void ReleaseCanvases();
+    wsi::WindowParams MakeWindowParams() const;
     void UpdateHover(TControl* control);
     void SelectFirst();
     void SelectNext();
     TControl* TargetAt(int x, int y);
+    TButton* CancelButton() const;
 
     UnicodeString caption_;
     int pixelsPerInch_;
     int textHeight_ = 0;
     bool oldCreateOrder_ = false;
     TPosition position_ = poDefaultPosOnly;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TModalResult modalResult_ = mrNone;
+    bool modal_ = false;
     std::unique_ptr<wsi::Window> window_;
     bool shown_ = false;
     gdi::RECT invalid_{};

@@ -2,6 +2,14 @@
 
 namespace vcl {
 
+void TScreen::SetActiveForm(TForm* form) {
+    if (form == activeForm_)
+        return;
+    activeForm_ = form;
+    if (OnActiveFormChange)
+        OnActiveFormChange(nullptr);
+}
+
 TScreen& Screen() {
     static TScreen screen;
     return screen;

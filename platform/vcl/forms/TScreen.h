@@ -1,16 +1,27 @@
 #pragma once
 
+#include "vcl/Events.h"
+
 namespace vcl {
 
-// Facts about the screen the program shows its windows on.
+class TForm;
+
+// Facts about the screen the program shows its windows on, and which of its forms is active.
 class TScreen {
 public:
     // The screen's resolution; stored layouts are scaled to it when they are read.
     int PixelsPerInch() const { return pixelsPerInch_; }
     void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi > 0 ? ppi : 96; }
 
+    // The form shown last, or the one a modal form that ended returned to; null when that form
+    // is gone. OnActiveFormChange fires after every change.
+    TForm* ActiveForm() const { return activeForm_; }
+    void SetActiveForm(TForm* form);
+    TNotifyEvent OnActiveFormChange;
+
 private:
     int pixelsPerInch_ = 96;
+    TForm* activeForm_ = nullptr;
 };
 
 TScreen& Screen();

@@ -53,7 +53,7 @@ void TTimer::Timer() {
         if (OnTimer)
             OnTimer(this);
     } catch (...) {
-        Application->HandleException(this);
+        Application->HandleException();
     }
 }
 

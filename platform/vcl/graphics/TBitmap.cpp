@@ -6,19 +6,12 @@
 
 namespace vcl {
 
-// The canvas of a bitmap: a device context on the bitmap's surface, made again when the
-// surface is rebuilt.
+// The canvas of a bitmap: a device context on the bitmap's surface. Its clip is the whole
+// surface at whatever size a rebuild gives it.
 class TBitmap::BitmapCanvas : public TCanvas {
 public:
     explicit BitmapCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
     ~BitmapCanvas() override { SetHandle(nullptr); }
-
-    void SurfaceReplaced() {
-        if (!HandleAllocated())
-            return;
-        SetHandle(nullptr);
-        dc_.reset();
-    }
 
     gdi::COLORREF FillColor() const {
         const gdi::LogBrush brush = Brush()->LogBrush();
@@ -58,8 +51,6 @@ void TBitmap::SetSize(int width, int height) {
     for (int y = 0; y < keepHeight; ++y)
         std::copy_n(surface_.Row(y), keepWidth, resized.Row(y));
     surface_ = std::move(resized);
-    if (canvas_)
-        canvas_->SurfaceReplaced();
 }
 
 } // namespace vcl

@@ -17,6 +17,7 @@ TCanvas::~TCanvas() = default;
 gdi::HDC TCanvas::Handle() {
     if (handle_ == nullptr)
         CreateHandle();
+    HandleRequested();
     RequireSelected();
     return handle_;
 }

@@ -42,6 +42,8 @@ public:
 protected:
     // Supplies the device context through SetHandle when Handle is first asked for.
     virtual void CreateHandle() = 0;
+    // Called at every request for Handle, before the objects are selected.
+    virtual void HandleRequested() {}
     // Attaches a device context (or detaches with null); a new one has nothing selected.
     void SetHandle(gdi::HDC dc);
 

@@ -12,13 +12,16 @@ constexpr gdi::COLORREF NewPixels = gdi::RGB(0, 0, 0);
 
 HeadlessWindow::HeadlessWindow(const WindowParams& params)
     : caption_(params.Caption), appId_(params.AppId), resizable_(params.Resizable),
-      pixels_(params.ClientWidth, params.ClientHeight, NewPixels),
+      role_(params.Role), pixels_(params.ClientWidth, params.ClientHeight, NewPixels),
       screen_(params.ClientWidth, params.ClientHeight, NewPixels) {}
 
-bool HeadlessWindow::Show() {
-    const bool wasHidden = !shown_;
+bool HeadlessWindow::Show(int order) {
+    if (shown_) {
+        return false;
+    }
     shown_ = true;
-    return wasHidden;
+    shownOrder_ = order;
+    return true;
 }
 
 void HeadlessWindow::SetClientSize(int width, int height) {

@@ -18,6 +18,7 @@ public:
     const std::string& Caption() const { return caption_; }
     const std::string& AppId() const { return appId_; }
     bool Resizable() const { return resizable_; }
+    WindowRole Role() const { return role_; }
     bool IsShown() const { return shown_; }
     const std::optional<IconImage>& Icon() const { return icon_; }
     gdi::SIZE ClientSize() const { return {pixels_.Width(), pixels_.Height()}; }
@@ -34,8 +35,10 @@ public:
     Window* Handle() const { return handle_; }
     bool IsOpen() const { return handle_ != nullptr; }
 
-    // Returns whether the window was hidden until now.
-    bool Show();
+    // Returns whether the window was hidden until now; `order` counts the windows shown so far.
+    bool Show(int order);
+    // Among the windows of one system, a window shown later has a higher number; 0: hidden.
+    int ShownOrder() const { return shownOrder_; }
     void SetCaption(const std::string& caption) { caption_ = caption; }
     void SetIcon(const IconImage& icon) { icon_ = icon; }
     // A new size gets new, black surfaces; the same size keeps them.
@@ -47,6 +50,8 @@ private:
     std::string caption_;
     std::string appId_;
     bool resizable_ = true;
+    WindowRole role_ = WindowRole::Normal;
+    int shownOrder_ = 0;
     bool shown_ = false;
     std::optional<IconImage> icon_;
     gdi::Surface pixels_;

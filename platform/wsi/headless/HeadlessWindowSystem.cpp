@@ -55,11 +55,6 @@ std::optional<Event> HeadlessWindowSystem::PollEvent() {
     return TakeDue();
 }
 
-void HeadlessWindowSystem::ShowMessageBox(const std::string& title, const std::string& text,
-                                          MessageBoxIcon icon) {
-    messageBoxes_.push_back({title, text, icon});
-}
-
 gdi::SIZE HeadlessWindowSystem::ScreenSize() const {
     return {options_.ScreenWidth, options_.ScreenHeight};
 }
@@ -149,7 +144,7 @@ HeadlessWindow* HeadlessWindowSystem::Find(const Window* handle) const {
 }
 
 void HeadlessWindowSystem::ShowWindow(HeadlessWindow& window) {
-    if (!window.Show()) {
+    if (!window.Show(++showCount_)) {
         return;
     }
     Event exposed = MakeEvent(Event::Kind::Exposed);
@@ -160,7 +155,7 @@ void HeadlessWindowSystem::ShowWindow(HeadlessWindow& window) {
 
 std::optional<Event> HeadlessWindowSystem::TakeDue() {
     while (auto entry = schedule_.TakeDue(now_)) {
-        HeadlessWindow* window = entry->Recipient ? entry->Recipient : FirstOpenWindow();
+        HeadlessWindow* window = entry->Recipient ? entry->Recipient : ActiveWindow();
         if (!window || !window->IsOpen()) {
             continue;
         }
@@ -177,6 +172,17 @@ std::optional<Event> HeadlessWindowSystem::TakeDue() {
         return entry->Report;
     }
     return std::nullopt;
+}
+
+HeadlessWindow* HeadlessWindowSystem::ActiveWindow() const {
+    HeadlessWindow* active = nullptr;
+    for (const auto& window : windows_) {
+        if (window->IsOpen() && window->ShownOrder() > 0 &&
+            (!active || window->ShownOrder() > active->ShownOrder())) {
+            active = window.get();
+        }
+    }
+    return active ? active : FirstOpenWindow();
 }
 
 HeadlessWindow* HeadlessWindowSystem::FirstOpenWindow() const {

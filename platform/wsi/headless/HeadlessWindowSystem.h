@@ -4,7 +4,6 @@
 #include "wsi/headless/EventSchedule.h"
 #include "wsi/headless/HeadlessOptions.h"
 #include "wsi/headless/HeadlessWindow.h"
-#include "wsi/headless/MessageBoxRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,12 +12,13 @@
 namespace wsi {
 
 // A window system in memory, for tests of the whole program: scripted input, a clock that moves
-// only when a test or a wait moves it, and a record of every window and message box.
+// only when a test or a wait moves it, and a record of every window.
 //
 // The clock starts at 0. Waiting never sleeps: with nothing due, the clock jumps to the next
 // scripted event or to the deadline, whichever is earlier. A script event without a target goes
-// to the first window created that is still open when it is delivered; events for windows the
-// program has destroyed are dropped. Showing a hidden window reports it Exposed (whole client
+// to the window that has the focus when it is delivered: the open window shown last (a dialog
+// over its owner, say), else the first open one; events for windows the program has destroyed
+// are dropped. Showing a hidden window reports it Exposed (whole client
 // area) ahead of any scripted input. Windows must be destroyed before their window system.
 class HeadlessWindowSystem final : public WindowSystem {
 public:
@@ -30,9 +30,6 @@ public:
     std::optional<Event> WaitEvent(std::optional<Millis> deadline) override;
     std::optional<Event> PollEvent() override;
     Millis Now() const override { return now_; }
-    // Records the box and returns at once, as if dismissed.
-    void ShowMessageBox(const std::string& title, const std::string& text,
-                        MessageBoxIcon icon) override;
     int PixelsPerInch() const override { return options_.PixelsPerInch; }
     gdi::SIZE ScreenSize() const override;
 
@@ -57,7 +54,6 @@ public:
     std::vector<HeadlessWindow*> Windows() const;
     // The record behind a window object of this system, or null.
     HeadlessWindow* Find(const Window* handle) const;
-    const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
 
     // Called by the window objects this system hands out.
     void ShowWindow(HeadlessWindow& window);
@@ -65,13 +61,15 @@ public:
 private:
     std::optional<Event> TakeDue();
     HeadlessWindow* FirstOpenWindow() const;
+    // Where input without a target goes: the open window shown last, else the first open one.
+    HeadlessWindow* ActiveWindow() const;
     void Script(Millis when, Event event, HeadlessWindow* window);
 
     HeadlessOptions options_;
     Millis now_ = 0;
     std::vector<std::unique_ptr<HeadlessWindow>> windows_;
+    int showCount_ = 0;
     EventSchedule schedule_;
-    std::vector<MessageBoxRecord> messageBoxes_;
 };
 
 } // namespace wsi

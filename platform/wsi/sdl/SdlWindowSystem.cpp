@@ -15,18 +15,6 @@ namespace {
 
 constexpr int DefaultPixelsPerInch = 96;
 
-Uint32 MessageBoxFlag(MessageBoxIcon icon) {
-    switch (icon) {
-    case MessageBoxIcon::Error:
-        return SDL_MESSAGEBOX_ERROR;
-    case MessageBoxIcon::Warning:
-        return SDL_MESSAGEBOX_WARNING;
-    case MessageBoxIcon::Information:
-        return SDL_MESSAGEBOX_INFORMATION;
-    }
-    return SDL_MESSAGEBOX_INFORMATION;
-}
-
 } // namespace
 
 std::unique_ptr<WindowSystem> OpenSdlWindowSystem(const std::string& appId) {
@@ -73,15 +61,6 @@ std::optional<Event> SdlWindowSystem::PollEvent() {
 
 Millis SdlWindowSystem::Now() const {
     return Millis(SDL_GetTicks64());
-}
-
-void SdlWindowSystem::ShowMessageBox(const std::string& title, const std::string& text,
-                                     MessageBoxIcon icon) {
-    SDL_Window* parent = windows_.empty() ? nullptr : windows_.front()->Native();
-    if (SDL_ShowSimpleMessageBox(MessageBoxFlag(icon), title.c_str(), text.c_str(), parent) != 0) {
-        // The message must not be lost when no box can be shown.
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    }
 }
 
 gdi::SIZE SdlWindowSystem::ScreenSize() const {

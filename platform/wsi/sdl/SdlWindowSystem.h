@@ -32,8 +32,6 @@ public:
     std::optional<Event> WaitEvent(std::optional<Millis> deadline) override;
     std::optional<Event> PollEvent() override;
     Millis Now() const override;
-    void ShowMessageBox(const std::string& title, const std::string& text,
-                        MessageBoxIcon icon) override;
     int PixelsPerInch() const override { return pixelsPerInch_; }
     gdi::SIZE ScreenSize() const override;
 

@@ -1,0 +1,50 @@
+#include "vcl/controls/TLabel.h"
+
+#include "gdi/Surface.h"
+#include "vcl/rtti/ClassBuilder.h"
+
+namespace vcl {
+
+const ClassInfo& TLabel::StaticClass() {
+    static const ClassInfo info =
+        ClassBuilder<TLabel>("TLabel", &TWinControl::StaticClass()).Build();
+    return info;
+}
+
+TLabel::TLabel(TComponent* owner) : TWinControl(owner) {
+    SetBounds(0, 0, 65, 17);
+}
+
+void TLabel::SetCaption(const UnicodeString& caption) {
+    caption_ = caption;
+    Invalidate();
+}
+
+void TLabel::SetWordWrap(bool wordWrap) {
+    wordWrap_ = wordWrap;
+    Invalidate();
+}
+
+gdi::UINT TLabel::Format() const {
+    return gdi::DT_NOPREFIX | (wordWrap_ ? gdi::DT_WORDBREAK : gdi::DT_SINGLELINE);
+}
+
+gdi::SIZE TLabel::TextExtent(int maxWidth) const {
+    // Measuring draws nothing, so any surface serves.
+    gdi::Surface scratch(1, 1, 0);
+    gdi::DeviceContext dc(scratch);
+    dc.SelectFont(Font()->LogFont());
+    gdi::RECT rect{0, 0, maxWidth, 0};
+    gdi::DrawTextW(&dc, caption_.data(), int(caption_.size()), &rect, Format() | gdi::DT_CALCRECT);
+    return {rect.right, rect.bottom};
+}
+
+void TLabel::PaintWindow(gdi::HDC dc) {
+    dc->SelectFont(Font()->LogFont());
+    dc->SetTextColor(ColorToRGB(Font()->Color()));
+    dc->SetBkMode(gdi::TRANSPARENT);
+    gdi::RECT rect = ClientRect();
+    gdi::DrawTextW(dc, caption_.data(), int(caption_.size()), &rect, Format());
+}
+
+} // namespace vcl

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "vcl/forms/TForm.h"
+#include "vcl/graphics/MessageIcon.h"
+
+#include <string>
+
+namespace vcl {
+
+class TButton;
+class TImage;
+class TLabel;
+
+// The platform's message box: a fixed dialog with the icon of its type, the message wrapped to
+// a readable width beside it and an OK button below, which has the focus. Enter or Space on OK,
+// Escape, a click on OK and the window's close button all end it. Everything is sized for the
+// screen's resolution and kept within the screen.
+class TMessageForm : public TForm {
+public:
+    // `caption` and `message` in UTF-8.
+    TMessageForm(const std::string& caption, const std::string& message, TMsgDlgType type);
+
+    const UnicodeString& Message() const { return message_; }
+    TMsgDlgType DialogType() const { return type_; }
+
+protected:
+    // The themed look puts the message on the window colour above a strip of the face colour
+    // that holds the button.
+    void EraseBackground(gdi::DeviceContext& dc) override;
+
+private:
+    void Arrange();
+    int Scaled(int pixelsAt96) const;
+
+    UnicodeString message_;
+    TMsgDlgType type_;
+    TImage* icon_;
+    TLabel* text_;
+    TButton* ok_;
+    int stripTop_ = 0;
+};
+
+} // namespace vcl
