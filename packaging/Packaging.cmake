@@ -1,18 +1,23 @@
 # The Debian package: `cpack` in the build directory writes glyphstrip_<version>_<arch>.deb.
 # Shared-library dependencies come from dpkg-shlibdeps; the fonts are named here, because the
-# program finds them at run time through fontconfig and no linker sees them.
+# program finds them at run time through fontconfig and no linker sees them. The packaging lives
+# in the project's own tree, so it is a native package: its version has no Debian revision and
+# its changelog is changelog.gz.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glyphstrip)
 set(CPACK_PACKAGE_VENDOR "The glyphstrip developers")
-set(CPACK_PACKAGE_CONTACT "The glyphstrip developers <glyphstrip@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_CONTACT "The glyphstrip developers <developers@glyphstrip.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop program showing text as a strip of coloured glyphs")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://glyphstrip.org/)
+# Debian's form: lines of at most 80 columns, which CPack indents by one space.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Shows a fixed line of CJK and kana text as a strip of glyphs, each measured and drawn on \
-its own in its own size and colour; the colours change five times a second.")
+    "glyphstrip shows a fixed line of CJK and kana text as a strip of glyphs, each
+measured and drawn on its own in its own size and colour; the colours change
+five times a second, and the glyph under the pointer is outlined.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
 # Window decorations for Wayland compositors that leave them to the program.

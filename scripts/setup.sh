@@ -7,6 +7,7 @@ packages=(
     build-essential g++ cmake ninja-build pkg-config clang-format
     clang libclang-rt-14-dev valgrind
     libsdl2-dev libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev dpkg-dev file
+    lintian appstream librsvg2-bin groff-base
     fonts-noto-cjk fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libpango1.0-dev libcairo2-dev libsdl2-ttf-dev libgtk-3-dev

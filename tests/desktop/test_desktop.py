@@ -3,10 +3,11 @@ install tree and the Debian package, and a Wayland compositor, each on a private
 
 Paths come from GLYPHSTRIP (the program in the build tree), LAYOUT_PROBE (prints the layout the
 program should show at a resolution), BUILD_DIR (the build tree, for `cmake --install` and
-`cpack`), MAIN_ICON (the icon file the executable embeds) and X11_SEND_DELETE_WINDOW (the close
-helper).
+`cpack`), MAIN_ICON (the icon file the executable embeds), LICENSE (the project's licence) and
+X11_SEND_DELETE_WINDOW (the close helper).
 """
 
+import gzip
 import os
 import re
 import shutil
@@ -15,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -25,12 +27,19 @@ PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
 PROBE = os.environ.get("LAYOUT_PROBE", "layout_probe")
 BUILD_DIR = os.environ.get("BUILD_DIR", ".")
 MAIN_ICON = os.environ.get("MAIN_ICON", "MainIcon.ico")
+LICENSE = os.environ.get("LICENSE", "LICENSE")
 
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 BUTTON_FACE = (240, 240, 240)
 DESKTOP_ENTRY = "usr/share/applications/glyphstrip.desktop"
 ICON = "usr/share/icons/hicolor/32x32/apps/glyphstrip.png"
+SMALL_ICON = "usr/share/icons/hicolor/16x16/apps/glyphstrip.png"
+SCALABLE_ICON = "usr/share/icons/hicolor/scalable/apps/glyphstrip.svg"
+MANUAL_PAGE = "usr/share/man/man1/glyphstrip.1.gz"
+METAINFO = "usr/share/metainfo/org.glyphstrip.glyphstrip.metainfo.xml"
+COPYRIGHT = "usr/share/doc/glyphstrip/copyright"
+CHANGELOG = "usr/share/doc/glyphstrip/changelog.gz"
 
 
 class Layout:
@@ -194,15 +203,77 @@ class InstalledProgramTestCase(ScreenTestCase):
         self.x.close(window)
         self.assertEqual(program.wait(), 0)
 
-    def check_icon_is_main_icon(self, path):
-        result = subprocess.run(["compare", "-metric", "AE", path, MAIN_ICON, "null:"],
-                                capture_output=True, timeout=30)
-        self.assertEqual(result.returncode, 0, result.stderr.decode())
-        self.assertEqual(result.stderr.decode().strip(), "0", "pixels that differ")
+    def check_desktop_files(self, root):
+        """Checks what the desktop and a software centre read: the entry, the icons, the AppStream
+        metadata, the manual page and the copyright file."""
+        subprocess.run(["desktop-file-validate", os.path.join(root, DESKTOP_ENTRY)], check=True,
+                       timeout=30)
+        self.check_icons(root)
+        self.check_metainfo(root)
+        self.check_manual_page(root)
+        self.check_copyright(root)
+
+    def check_icons(self, root):
+        self.assertEqual(image_difference(os.path.join(root, ICON), MAIN_ICON, "AE"), 0,
+                         "pixels that differ from MAINICON")
+        # The scalable picture drawn at the fixed sizes shows what they show, up to anti-aliasing.
+        scratch = tempfile.mkdtemp(prefix="glyphstrip-icons-")
+        self.addCleanup(shutil.rmtree, scratch)
+        for size, fixed in ((32, MAIN_ICON), (16, os.path.join(root, SMALL_ICON))):
+            drawn = os.path.join(scratch, f"{size}.png")
+            subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", drawn,
+                            os.path.join(root, SCALABLE_ICON)], check=True, timeout=30)
+            self.assertLess(image_difference(drawn, fixed, "RMSE"), 0.03, size)
+
+    def check_metainfo(self, root):
+        # The tree as a whole: the metadata, its file name and the desktop entry it launches.
+        subprocess.run(["appstreamcli", "validate-tree", "--no-net", "--pedantic", root],
+                       check=True, capture_output=True, timeout=60)
+        component = ElementTree.parse(os.path.join(root, METAINFO)).getroot()
+        launchable = component.find("launchable")
+        self.assertEqual((launchable.get("type"), launchable.text),
+                         ("desktop-id", os.path.basename(DESKTOP_ENTRY)))
+        self.assertEqual(component.findtext("project_license"), "MIT")
+
+    def check_manual_page(self, root):
+        with gzip.open(os.path.join(root, MANUAL_PAGE)) as page:
+            source = page.read()
+        rendered = subprocess.run(["groff", "-ww", "-man", "-Tutf8", "-P-cbou"], input=source,
+                                  capture_output=True, check=True, timeout=30)
+        self.assertEqual(rendered.stderr.decode(), "", "groff's warnings")
+        text = " ".join(rendered.stdout.decode().split())
+        self.assertIn("NAME glyphstrip - show a line of text", text)
+
+    def check_copyright(self, root):
+        """The copyright file in Debian's machine-readable form, with the licence's own words."""
+        with open(os.path.join(root, COPYRIGHT), encoding="utf-8") as copyright_file:
+            paragraphs = copyright_file.read().split("\n\n")
+        header = paragraphs[0].splitlines()
+        self.assertEqual(header[0], "Format: "
+                         "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        self.assertIn("Files: *", paragraphs[1].splitlines())
+        self.assertIn("License: Expat", paragraphs[1].splitlines())
+        licence = paragraphs[2].splitlines()
+        self.assertEqual(licence[0], "License: Expat")
+        body = [line[1:] for line in licence[1:]]
+        with open(LICENSE, encoding="utf-8") as project_licence:
+            permission = project_licence.read().split("\n\n", 2)[2]
+        self.assertEqual("\n".join("" if line == "." else line for line in body),
+                         permission.rstrip("\n"))
+
+
+def image_difference(path, other, metric):
+    """ImageMagick's measure of how two pictures differ: a pixel count for AE, the normalised
+    root-mean-square error for RMSE."""
+    result = subprocess.run(["compare", "-metric", metric, path, other, "null:"],
+                            capture_output=True, timeout=30)
+    assert result.returncode in (0, 1), result.stderr.decode()
+    text = result.stderr.decode().strip()
+    return float(re.search(r"\(([^)]*)\)", text).group(1)) if metric == "RMSE" else float(text)
 
 
 class InstallTest(InstalledProgramTestCase):
-    def test_cmake_install_puts_the_program_entry_and_icon_in_place(self):
+    def test_cmake_install_puts_the_program_and_its_desktop_files_in_place(self):
         root = tempfile.mkdtemp(prefix="glyphstrip-install-")
         self.addCleanup(shutil.rmtree, root)
         subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", os.path.join(root, "usr")],
@@ -215,7 +286,7 @@ class InstallTest(InstalledProgramTestCase):
                            "Icon": "glyphstrip", "StartupWMClass": "glyphstrip"}.items():
             self.assertEqual(entry.get(key), value, key)
         self.assertTrue(entry.get("Categories"))
-        self.check_icon_is_main_icon(os.path.join(root, ICON))
+        self.check_desktop_files(root)
         self.check_installed_program_runs(root)
 
 
@@ -247,14 +318,22 @@ class PackageTest(InstalledProgramTestCase):
             self.assertIn(name, depends)
         self.assertIn("fonts-dejavu-core", self.field("Recommends"))
 
-    def test_unpacked_package_holds_the_entry_and_icon_and_its_program_runs(self):
+    def test_unpacked_package_holds_the_desktop_files_and_its_program_runs(self):
         root = os.path.join(self.work, "root")
         subprocess.run(["dpkg-deb", "-x", self.package, root], check=True, timeout=60)
         self.addCleanup(shutil.rmtree, root)
-        subprocess.run(["desktop-file-validate", os.path.join(root, DESKTOP_ENTRY)], check=True,
-                       timeout=30)
-        self.check_icon_is_main_icon(os.path.join(root, ICON))
+        self.check_desktop_files(root)
+        with gzip.open(os.path.join(root, CHANGELOG), "rt", encoding="utf-8") as changelog:
+            newest = changelog.readline()
+        self.assertTrue(newest.startswith(f"glyphstrip ({self.field('Version')}) "), newest)
         self.check_installed_program_runs(root)
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        result = subprocess.run(["lintian", "--fail-on", "error,warning", self.package],
+                                capture_output=True, timeout=240)
+        tags = result.stdout.decode().splitlines()
+        self.assertEqual([tag for tag in tags if tag[:2] in ("E:", "W:")], [])
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
 
     @unittest.skipUnless(os.geteuid() == 0, "installing a package needs root")
     def test_dpkg_installs_runs_and_removes_the_program(self):
