@@ -1,4 +1,5 @@
-// Exceptions out of the program's own handlers: a click and a timer tick whose drawing fails.
+// Exceptions out of the program's own handlers (a click and a timer tick whose drawing fails)
+// and out of reading the window system's reports.
 #include "support/FaultyWindowSystem.h"
 #include "support/ProgramFixture.h"
 
@@ -38,6 +39,19 @@ TEST_F(CommandFaultTest, AFailingFirstClickShowsOneErrorAndTheNextClickWorks) {
     EXPECT_EQ(Panel().Glyphs.size(), 17u);
     EXPECT_TRUE(Form1->Timer1->Enabled());
     Wait(200);
+    EXPECT_EQ(boxes_.Boxes().size(), 1u);
+}
+
+TEST_F(CommandFaultTest, AReportThatCannotBeReadIsShownAndTheProgramGoesOn) {
+    ClickButton();
+    faulty_.FailNextRead();
+    const std::vector<vcl::TColor> before = Colours();
+    Wait(200);
+    const std::vector<MessageBoxRecord> expected{
+        {"glyphstrip", "no memory for the window's new surface", vcl::mtError}};
+    EXPECT_EQ(boxes_.Boxes(), expected);
+    Wait(200);
+    EXPECT_NE(Colours(), before) << "the timer goes on ticking";
     EXPECT_EQ(boxes_.Boxes().size(), 1u);
 }
 

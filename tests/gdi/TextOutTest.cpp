@@ -241,6 +241,33 @@ TEST_F(TextOutTest, LineBreaksStartNewLinesUnlessSingleLine) {
     EXPECT_EQ(rect.right, Width(text));
 }
 
+// Word breaks, each case measured at a width given by the pinned font's own advances.
+TEST_F(TextOutTest, WordBreakWrapsAtSpacesOrWithinAWordTooWideForTheLine) {
+    const struct {
+        std::u16string Text;
+        std::u16string WidthOf; // the rectangle is as wide as this text
+        std::vector<std::u16string> Lines;
+    } cases[] = {
+        {u"one two three", u"one two three", {u"one two three"}},
+        {u"one two three", u"one two", {u"one two", u"three"}},
+        {u"one   two", u"one ", {u"one", u"two"}},
+        {u"unbreakable", u"unbr", {u"unbr", u"eaka", u"ble"}},
+        {u"a\nb c", u"b", {u"a", u"b", u"c"}},
+        {u"wide", u"", {u"w", u"i", u"d", u"e"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Text.begin(), c.Text.end()));
+        int widest = 0;
+        for (const std::u16string& line : c.Lines)
+            widest = std::max(widest, Width(line));
+        RECT rect{0, 0, Width(c.WidthOf), 0};
+        const int height =
+            DrawTextW(&dc_, c.Text.c_str(), -1, &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        EXPECT_EQ(height, int(c.Lines.size()) * CellHeight());
+        EXPECT_EQ(rect, (RECT{0, 0, widest, height}));
+    }
+}
+
 TEST_F(TextOutTest, UnderlineAndStrikeOutFontsRuleAcrossTheText) {
     for (const bool strikeOut : {false, true}) {
         Surface surface(120, 40, Blue);

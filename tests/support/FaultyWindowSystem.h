@@ -7,8 +7,9 @@
 #include <stdexcept>
 #include <utility>
 
-// The headless window system with a fault to switch on: while drawing fails, asking a window
-// for its pixels throws, as a display that has run out of drawing surfaces would.
+// The headless window system with faults to switch on: while drawing fails, asking a window
+// for its pixels throws, as a display that has run out of drawing surfaces would; a failing
+// read throws out of the next look at the queue, as a report that cannot be translated does.
 class FaultyWindowSystem final : public wsi::WindowSystem {
 public:
     explicit FaultyWindowSystem(wsi::HeadlessWindowSystem& inner) : inner_(inner) {}
@@ -16,6 +17,7 @@ public:
     void FailDrawing(bool fail) { failing_ = fail; }
     // Only the next request for a window's pixels throws, as a passing shortage would.
     void FailNextDrawing() { failOnce_ = true; }
+    void FailNextRead() { failRead_ = true; }
 
     std::unique_ptr<wsi::Window> CreateWindow(const wsi::WindowParams& params) override {
         auto window = std::make_unique<FaultyWindow>(*this, inner_.CreateWindow(params));
@@ -23,9 +25,13 @@ public:
         return window;
     }
     std::optional<wsi::Event> WaitEvent(std::optional<wsi::Millis> deadline) override {
+        ReadFault();
         return Retarget(inner_.WaitEvent(deadline));
     }
-    std::optional<wsi::Event> PollEvent() override { return Retarget(inner_.PollEvent()); }
+    std::optional<wsi::Event> PollEvent() override {
+        ReadFault();
+        return Retarget(inner_.PollEvent());
+    }
     wsi::Millis Now() const override { return inner_.Now(); }
     int PixelsPerInch() const override { return inner_.PixelsPerInch(); }
     gdi::SIZE ScreenSize() const override { return inner_.ScreenSize(); }
@@ -55,6 +61,11 @@ private:
         std::unique_ptr<wsi::Window> inner_;
     };
 
+    void ReadFault() {
+        if (std::exchange(failRead_, false))
+            throw std::runtime_error("no memory for the window's new surface");
+    }
+
     std::optional<wsi::Event> Retarget(std::optional<wsi::Event> event) const {
         if (event && event->Target != nullptr) {
             auto it = wrappers_.find(event->Target);
@@ -66,5 +77,6 @@ private:
     wsi::HeadlessWindowSystem& inner_;
     bool failing_ = false;
     bool failOnce_ = false;
+    bool failRead_ = false;
     std::map<const wsi::Window*, wsi::Window*> wrappers_;
 };

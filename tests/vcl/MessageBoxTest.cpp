@@ -1,0 +1,137 @@
+// The platform's message box, on the headless screen: a modal dialog over its owner while the
+// program goes on ticking and painting.
+#include "support/MessageBoxWatcher.h"
+#include "support/TickingForm.h"
+#include "vcl/forms/TApplication.h"
+#include "vcl/resources/ResourceTable.h"
+#include "vcl/startup/Startup.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vcl;
+
+namespace {
+
+constexpr gdi::COLORREF ErrorRed = gdi::RGB(232, 17, 35);
+
+wsi::Event KeyEvent(wsi::Event::Kind type, wsi::Key key) {
+    return {.Type = type, .KeyCode = key};
+}
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    // A person who reads each box for a second before pressing Return.
+    static constexpr wsi::Millis ReadingTime = 1000;
+
+    void SetUp() override {
+        platform_ =
+            std::make_unique<PlatformScope>(screen_, resources_, ProgramInfo{"ticking", "", ""});
+        Application->CreateForm(form_);
+    }
+    void TearDown() override { platform_.reset(); }
+
+    // Runs the program until the clock reaches `end`, where its window is closed.
+    void RunUntil(wsi::Millis end) {
+        screen_.PushAt(end,
+                       {.Type = wsi::Event::Kind::CloseRequested, .Target = FormWindow().Handle()});
+        Application->Run();
+    }
+
+    wsi::HeadlessWindow& FormWindow() const { return *screen_.Windows().front(); }
+    std::vector<wsi::HeadlessWindow*> BoxWindows() const {
+        std::vector<wsi::HeadlessWindow*> boxes;
+        for (wsi::HeadlessWindow* window : screen_.Windows())
+            if (window->Role() == wsi::WindowRole::Dialog)
+                boxes.push_back(window);
+        return boxes;
+    }
+
+    wsi::HeadlessWindowSystem screen_;
+    MessageBoxWatcher boxes_{screen_, ReadingTime};
+    ResourceTable resources_;
+    std::unique_ptr<PlatformScope> platform_;
+    TickingForm* form_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(MessageBoxTest, AFailedTickShowsTheErrorBoxWhileTheFormKeepsTicking) {
+    RunUntil(2100);
+
+    const std::vector<MessageBoxRecord> expected{{"ticking", "Tick 1 failed.", mtError}};
+    EXPECT_EQ(boxes_.Boxes(), expected);
+    EXPECT_EQ(form_->Ticks(), 10) << "every 200 ms, also while the box was up";
+    EXPECT_EQ(FormWindow().Screen().GetPixel(5, 5), ColorToRGB(TickingForm::Even))
+        << "the form painted its tenth tick";
+
+    const std::vector<wsi::HeadlessWindow*> windows = BoxWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    const wsi::HeadlessWindow& box = *windows.front();
+    EXPECT_EQ(box.Caption(), "ticking");
+    EXPECT_FALSE(box.Resizable());
+    EXPECT_FALSE(box.IsOpen()) << "Return dismissed it";
+    // The icon's centre, 12 pixels in and 16 more to the middle of its 32.
+    EXPECT_EQ(box.Screen().GetPixel(28, 14), ErrorRed);
+    EXPECT_EQ(box.Screen().GetPixel(28, 28), gdi::RGB(255, 255, 255)) << "the cross";
+}
+
+TEST_F(MessageBoxTest, ErrorsWhileABoxIsUpAreShownAfterItOneAtATimeInTheirOrder) {
+    form_->SetFailingTicks(3);
+    RunUntil(4100);
+
+    const std::vector<MessageBoxRecord> expected{{"ticking", "Tick 1 failed.", mtError},
+                                                 {"ticking", "Tick 2 failed.", mtError},
+                                                 {"ticking", "Tick 3 failed.", mtError}};
+    EXPECT_EQ(boxes_.Boxes(), expected);
+    const std::vector<wsi::HeadlessWindow*> windows = BoxWindows();
+    ASSERT_EQ(windows.size(), 3u);
+    for (std::size_t i = 1; i < windows.size(); ++i)
+        EXPECT_GT(windows[i]->ShownOrder(), windows[i - 1]->ShownOrder());
+    EXPECT_EQ(form_->Ticks(), 20);
+}
+
+TEST_F(MessageBoxTest, ClicksOnTheFormAreDroppedWhileTheBoxIsUp) {
+    const auto clickButton = [&](wsi::Millis when) {
+        const gdi::RECT bounds = form_->Button()->BoundsRect();
+        const wsi::Event press{.Type = wsi::Event::Kind::MouseDown,
+                               .Target = FormWindow().Handle(),
+                               .X = bounds.left + 5,
+                               .Y = bounds.top + 5,
+                               .Shift = wsi::LeftButtonDown};
+        wsi::Event release = press;
+        release.Type = wsi::Event::Kind::MouseUp;
+        release.Shift = 0;
+        screen_.PushAt(when, press);
+        screen_.PushAt(when, release);
+    };
+    clickButton(500);  // the box of the first tick is up from 200 to 1200
+    clickButton(1500); // and gone
+    RunUntil(2000);
+    EXPECT_EQ(form_->Clicks(), 1);
+}
+
+// Keys and the window's close end the box as its OK button does.
+TEST(MessageBoxKeys, ReturnSpaceEscapeAndCloseEachDismissTheBox) {
+    const wsi::Event dismissals[] = {
+        KeyEvent(wsi::Event::Kind::KeyDown, wsi::Key::Return),
+        KeyEvent(wsi::Event::Kind::KeyUp, wsi::Key::Space),
+        KeyEvent(wsi::Event::Kind::KeyDown, wsi::Key::Escape),
+        {.Type = wsi::Event::Kind::CloseRequested},
+    };
+    for (const wsi::Event& dismissal : dismissals) {
+        wsi::HeadlessWindowSystem screen;
+        const ResourceTable resources;
+        const PlatformScope platform(screen, resources, ProgramInfo{"boxes", "", ""});
+        // Space clicks when it is let go after a press.
+        wsi::Event press = dismissal;
+        press.Type = wsi::Event::Kind::KeyDown;
+        if (dismissal.Type == wsi::Event::Kind::KeyUp)
+            screen.PushAt(500, press);
+        screen.PushAt(500, dismissal);
+        Application->MessageBox("Saved.", "boxes", mtInformation);
+        EXPECT_EQ(screen.Now(), 500) << int(dismissal.Type) << " ended it";
+        ASSERT_EQ(screen.Windows().size(), 1u);
+        EXPECT_FALSE(screen.Windows().front()->IsOpen());
+    }
+}
