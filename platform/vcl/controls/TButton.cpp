@@ -132,6 +132,15 @@ void TButton::KeyUp(std::uint16_t& key, TShiftState) {
     Click();
 }
 
+void TButton::CancelKeys() {
+    if (!spaceDown_)
+        return;
+    spaceDown_ = false;
+    // A left press still held shows where the pointer is; it ends as it would have.
+    if (!tracking_)
+        SetPressed(false);
+}
+
 void TButton::PaintWindow(gdi::HDC dc) {
     if (StyleServices::Enabled())
         PaintThemedFrame(*dc);

@@ -37,6 +37,8 @@ public:
     void MouseLeave() override;
     void KeyDown(std::uint16_t& key, TShiftState shift) override;
     void KeyUp(std::uint16_t& key, TShiftState shift) override;
+    // A Space press cut short this way does not click, as a left press released outside does not.
+    void CancelKeys() override;
 
 protected:
     void PaintWindow(gdi::HDC dc) override;

@@ -48,6 +48,10 @@ public:
     virtual void KeyDown(std::uint16_t& key, TShiftState shift);
     virtual void KeyUp(std::uint16_t& key, TShiftState shift);
     virtual void FocusChanged(bool focused);
+    // The form's window lost the keyboard focus while this control had it: a key held now goes
+    // up in another window, or is reported going up here when it no longer means anything, so
+    // what a held key began must end without acting. The control keeps the form's focus.
+    virtual void CancelKeys() {}
 
     void ChangeScale(int m, int d) override;
 

@@ -346,6 +346,10 @@ void TForm::HandleEvent(const wsi::Event& event) {
         WindowResized(event.Width, event.Height);
         break;
     case Kind::FocusLost:
+        // A held mouse button still ends its press here: the pointer stays with the window
+        // until it goes up, so the release is where the user lets go.
+        if (activeControl_ != nullptr)
+            activeControl_->CancelKeys();
         break;
     case Kind::CloseRequested:
         Close();

@@ -108,6 +108,10 @@ void HeadlessWindowSystem::Close(HeadlessWindow* window) {
     Script(now_, MakeEvent(Event::Kind::CloseRequested), window);
 }
 
+void HeadlessWindowSystem::LoseFocus(HeadlessWindow* window) {
+    Script(now_, MakeEvent(Event::Kind::FocusLost), window);
+}
+
 void HeadlessWindowSystem::Resize(int width, int height, HeadlessWindow* window) {
     HeadlessWindow* target = window ? window : FirstOpenWindow();
     if (!target || !target->IsOpen()) {

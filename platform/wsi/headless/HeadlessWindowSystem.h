@@ -43,6 +43,9 @@ public:
                HeadlessWindow* window = nullptr);
     void PressKey(Key key, std::uint16_t shift = 0, HeadlessWindow* window = nullptr);
     void Close(HeadlessWindow* window = nullptr);
+    // Another window takes the keyboard focus: FocusLost, delivered now. Keys held stay held;
+    // a test scripts their release (KeyUp) where the window system it mimics reports it.
+    void LoseFocus(HeadlessWindow* window = nullptr);
     // A user resize: Resized is queued, and the window takes the new size and new pixels when
     // it is delivered; a resize to the size the window has then is not reported. Throws
     // std::logic_error when there is no open window.
