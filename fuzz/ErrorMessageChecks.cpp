@@ -1,6 +1,7 @@
 #include "ErrorMessageChecks.h"
 
 #include "ContractViolation.h"
+#include "vcl/streams/PrintableText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,7 +42,15 @@ std::size_t LongestLine(std::string_view text) {
 
 } // namespace
 
+void RequirePrintable(const std::string& message) {
+    const auto printable = [](char c) { return c >= 0x20 && c < 0x7F; };
+    if (!std::ranges::all_of(message, printable))
+        throw ContractViolation("the error holds a byte that is no printable ASCII: \"" +
+                                vcl::PrintableText(message) + "\"");
+}
+
 void RequireOffsetMessage(const std::string& message, std::size_t size) {
+    RequirePrintable(message);
     std::size_t offset = 0;
     if (!ParseCount(Tail(message, " at offset "), offset))
         Reject("the error's offset is no number", message);
@@ -50,6 +59,7 @@ void RequireOffsetMessage(const std::string& message, std::size_t size) {
 }
 
 void RequireLineMessage(const std::string& message, std::string_view text) {
+    RequirePrintable(message);
     const std::string_view place = Tail(message, " at line ");
     const std::size_t comma = place.find(", column ");
     std::size_t line = 0;

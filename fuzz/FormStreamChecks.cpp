@@ -50,7 +50,8 @@ std::string WriteText(const vcl::FormObject& form) {
 std::optional<std::string> TextOf(const vcl::FormObject& form) {
     try {
         return vcl::WriteTextForm(form);
-    } catch (const vcl::EFilerError&) {
+    } catch (const vcl::EFilerError& error) {
+        RequirePrintable(error.Message());
         return std::nullopt;
     }
 }

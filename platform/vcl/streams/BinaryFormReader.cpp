@@ -2,6 +2,7 @@
 
 #include "vcl/Exceptions.h"
 #include "vcl/streams/Extended.h"
+#include "vcl/streams/PrintableText.h"
 
 #include <algorithm>
 #include <bit>
@@ -275,7 +276,8 @@ private:
         std::string message = problem;
         if (!scopes_.empty())
             message += " " + std::string(preposition) + " " + Where();
-        throw EReadError(message + " at offset " + std::to_string(offset));
+        // Names come from the stream as they are, so the message shows their bytes escaped.
+        throw EReadError(PrintableText(message) + " at offset " + std::to_string(offset));
     }
 
     // "object Form1.Button1" or "property Form1.Font.Style".

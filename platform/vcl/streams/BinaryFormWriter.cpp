@@ -2,6 +2,7 @@
 
 #include "vcl/Exceptions.h"
 #include "vcl/streams/Extended.h"
+#include "vcl/streams/PrintableText.h"
 
 #include <bit>
 #include <string>
@@ -37,7 +38,7 @@ public:
 private:
     void WriteObject(const FormObject& object) {
         if ((object.Flags & ~AllFilerFlags) != 0)
-            throw EFilerError("unknown filer flags on object " + object.Name);
+            throw EFilerError("unknown filer flags on object " + PrintableText(object.Name));
         // A class name of 240 bytes or more would read as a flags byte, so it gets one.
         if (object.Flags != 0 || object.ClassName.size() >= 0xF0)
             PutByte(0xF0 | object.Flags);
@@ -155,7 +156,7 @@ private:
     void WriteShortString(std::string_view text) {
         if (text.size() > MaxShortString)
             throw EFilerError("name or short string longer than 255 bytes: " +
-                              std::string(text.substr(0, 32)) + "...");
+                              PrintableText(text.substr(0, 32)) + "...");
         PutByte(std::uint8_t(text.size()));
         PutBytes(text);
     }

@@ -6,14 +6,16 @@
 #include "vcl/rtti/ClassInfo.h"
 #include "vcl/rtti/ClassRegistry.h"
 #include "vcl/streams/BinaryFormReader.h"
+#include "vcl/streams/PrintableText.h"
 
 #include <optional>
 
 namespace vcl {
 namespace {
 
+// Names and values come from the stream as they are, so the message shows their bytes escaped.
 [[noreturn]] void Fail(const std::string& problem, std::size_t offset) {
-    throw EReadError(problem + " at offset " + std::to_string(offset));
+    throw EReadError(PrintableText(problem) + " at offset " + std::to_string(offset));
 }
 
 std::string Join(const std::string& path, const std::string& name) {

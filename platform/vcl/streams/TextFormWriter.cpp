@@ -1,6 +1,7 @@
 #include "vcl/streams/TextFormWriter.h"
 
 #include "vcl/Exceptions.h"
+#include "vcl/streams/PrintableText.h"
 #include "vcl/streams/Utf8.h"
 
 #include <charconv>
@@ -36,7 +37,8 @@ bool IsIdentifier(std::string_view text) {
 
 const std::string& Identifier(const std::string& text) {
     if (!IsIdentifier(text))
-        throw EFilerError("'" + text + "' is no identifier and cannot be written as text");
+        throw EFilerError("'" + PrintableText(text) +
+                          "' is no identifier and cannot be written as text");
     return text;
 }
 

@@ -82,6 +82,10 @@ const MalformedCase Malformed[] = {
     {"deep-objects", NestedObjects(200), "nesting deeper than 64 levels in object P0.P1."},
     {"deep-lists", Header + S("L") + std::string(100000, '\x01'),
      "nesting deeper than 64 levels in property Form1.L[0][0]"},
+    // Names that would retitle and clear a terminal are shown escaped.
+    {"terminal-controls-in-names",
+     "TPF0" + S("TForm1") + S("\x1b]0;owned\x07") + S("\x1b[2J\\\x9b") + "\x16",
+     "unknown value type 22 in property \\x1b]0;owned\\x07.\\x1b[2J\\\\\\x9b at offset 29"},
 };
 
 class MalformedStreamTest : public testing::TestWithParam<MalformedCase> {};
