@@ -1,8 +1,9 @@
 #include "ResourceCompiler.h"
 
 #include "IconFile.h"
-#include "ReadFile.h"
 #include "RescompError.h"
+#include "common/FileError.h"
+#include "common/ReadWholeFile.h"
 
 #include <algorithm>
 #include <limits>
@@ -38,14 +39,17 @@ ResourceCompiler ResourceCompiler::Compile(const ResourceList& list) {
 }
 
 void ResourceCompiler::AddFile(const ListEntry& entry) {
-    auto bytes = ReadFile(entry.Path);
-    if (!bytes)
-        throw RescompError(entry.Where + ": cannot read '" + entry.Path.string() + "'");
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = tools::ReadWholeFile(entry.Path);
+    } catch (const tools::FileError& e) {
+        throw RescompError(entry.Where + ": " + e.what());
+    }
     inputs_.push_back(entry.Path);
     if (entry.IsIcon)
-        AddIcon(entry, *bytes);
+        AddIcon(entry, bytes);
     else
-        Add({entry.Type, entry.Name, entry.Language, std::move(*bytes)}, entry.Where);
+        Add({entry.Type, entry.Name, entry.Language, std::move(bytes)}, entry.Where);
 }
 
 void ResourceCompiler::AddIcon(const ListEntry& entry, const std::vector<std::uint8_t>& file) {

@@ -1,15 +1,19 @@
 #include "ResourceList.h"
 
-#include "ReadFile.h"
 #include "RescompError.h"
+#include "common/FileError.h"
+#include "common/ReadWholeFile.h"
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 namespace rescomp {
 namespace {
 
 constexpr std::string_view Blanks = " \t\r";
+// Some editors start a UTF-8 text with the encoded U+FEFF; it is no part of the first line.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view s) {
     const auto first = s.find_first_not_of(Blanks);
@@ -101,6 +105,8 @@ ListEntry ParseLine(std::string_view rest, std::string where,
 ResourceList ResourceList::Parse(std::string_view text, const std::filesystem::path& listPath,
                                  const std::filesystem::path& baseDir) {
     ResourceList list;
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
     int lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
@@ -117,11 +123,13 @@ ResourceList ResourceList::Parse(std::string_view text, const std::filesystem::p
 
 ResourceList ResourceList::Read(const std::filesystem::path& listPath,
                                 const std::filesystem::path& baseDir) {
-    const auto bytes = ReadFile(listPath);
-    if (!bytes)
-        throw RescompError(listPath.string() + ": cannot read the resource list");
-    const std::string text(bytes->begin(), bytes->end());
-    return Parse(text, listPath, baseDir);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = tools::ReadWholeFile(listPath);
+    } catch (const tools::FileError& e) {
+        throw RescompError(e.what());
+    }
+    return Parse(std::string(bytes.begin(), bytes.end()), listPath, baseDir);
 }
 
 } // namespace rescomp

@@ -9,6 +9,22 @@ namespace {
 
 constexpr std::size_t BytesPerLine = 16;
 
+// The words of C++20 that cannot name a function or a namespace, alternative tokens included,
+// each between spaces.
+constexpr std::string_view Keywords =
+    " alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t "
+    "char16_t char32_t class compl concept const consteval constexpr constinit const_cast "
+    "continue co_await co_return co_yield decltype default delete do double dynamic_cast "
+    "else enum explicit export extern false float for friend goto if inline int long mutable "
+    "namespace new noexcept not not_eq nullptr operator or or_eq private protected public "
+    "register reinterpret_cast requires return short signed sizeof static static_assert "
+    "static_cast struct switch template this thread_local throw true try typedef typeid "
+    "typename union unsigned using virtual void volatile wchar_t while xor xor_eq ";
+
+bool IsKeyword(std::string_view s) {
+    return Keywords.find(" " + std::string(s) + " ") != std::string_view::npos;
+}
+
 bool IsIdentifier(std::string_view s) {
     const auto letter = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -79,7 +95,8 @@ std::pair<std::string_view, std::string_view> SplitQualified(std::string_view fu
 bool IsQualifiedIdentifier(std::string_view function) {
     while (true) {
         const auto colons = function.find("::");
-        if (!IsIdentifier(function.substr(0, colons)))
+        const std::string_view part = function.substr(0, colons);
+        if (!IsIdentifier(part) || IsKeyword(part))
             return false;
         if (colons == std::string_view::npos)
             return true;

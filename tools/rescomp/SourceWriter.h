@@ -13,7 +13,8 @@ namespace rescomp {
 // qualified with namespaces ("app::EmbeddedResources").
 std::string WriteSource(const std::vector<Resource>& resources, std::string_view function);
 
-// Whether `function` is an identifier, optionally qualified with namespaces.
+// Whether `function` is an identifier that is no keyword, optionally qualified with namespaces
+// that are such identifiers too.
 bool IsQualifiedIdentifier(std::string_view function);
 
 } // namespace rescomp

@@ -2,11 +2,12 @@
 #include "ResourceCompiler.h"
 #include "ResourceList.h"
 #include "SourceWriter.h"
+#include "common/ReplaceFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,12 @@ constexpr const char* Usage = R"(Usage: glyphstrip_rescomp [options] LIST OUTPUT
 
 Writes OUTPUT, a C++ source that embeds the resources named in LIST and defines
     const vcl::ResourceTable& <function>();
-returning the table of them.
+returning the table of them. OUTPUT is replaced whole or left as it was, and may
+not be one of the inputs.
 
 Options:
-  --function NAME   the function to define, optionally namespace-qualified
-                    (default: EmbeddedResources)
+  --function NAME   the function to define: a C++ identifier that is no keyword,
+                    optionally namespace-qualified (default: EmbeddedResources)
   --base DIR        the folder relative paths in LIST are taken from
                     (default: the folder of LIST)
   --depfile FILE    also write a make-style file listing every input of OUTPUT
@@ -32,7 +34,8 @@ LIST holds one resource a line:
   TYPE      RCDATA (10), MANIFEST (24), ICON, a number from 1 to 65535, or a word
   LANGUAGE  a language id, in decimal or as 0x hexadecimal (1028 = 0x0404)
   PATH      the rest of the line; the file whose bytes are the resource
-Blank lines and lines starting with # are skipped.
+Blank lines and lines starting with # are skipped, and so is a UTF-8 byte-order
+mark at the start of LIST.
 
 An ICON line reads an .ico file and stores each of its images as an RT_ICON (3)
 resource, numbered 1, 2, ... across the list, and their directory as an
@@ -52,15 +55,19 @@ struct Options {
     std::filesystem::path Output;
 };
 
-// The options, or nothing after printing why they are wrong (or the help that was asked for).
-std::optional<Options> ParseArguments(const std::vector<std::string>& args, bool& help) {
+// Arguments that make no run; the message says what is wrong with them.
+class ArgumentError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The options, or nothing when the help was asked for. Throws ArgumentError.
+std::optional<Options> ParseArguments(const std::vector<std::string>& args) {
     Options options;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if (arg == "--help") {
-            help = true;
             return std::nullopt;
         } else if (arg == "--function" && hasValue) {
             options.Function = args[++i];
@@ -69,27 +76,33 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, bool
         } else if (arg == "--depfile" && hasValue) {
             options.Depfile = args[++i];
         } else if (arg.starts_with("--")) {
-            return std::nullopt;
+            throw ArgumentError("unknown option " + arg + " or no value after it");
         } else {
             positional.push_back(arg);
         }
     }
-    if (positional.size() != 2 || !rescomp::IsQualifiedIdentifier(options.Function))
-        return std::nullopt;
+    if (positional.size() != 2)
+        throw ArgumentError("expected LIST and OUTPUT");
+    // The name is written into C++ source as it is.
+    if (!rescomp::IsQualifiedIdentifier(options.Function))
+        throw ArgumentError("--function " + options.Function +
+                            ": expected a C++ identifier that is no keyword, optionally "
+                            "qualified with namespaces");
     options.List = positional[0];
     options.Output = positional[1];
     return options;
 }
 
-// Writes beside `path` first, so a failed run never leaves a half-written file behind.
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!(out << text) || !out.flush())
-            throw rescomp::RescompError(path.string() + ": cannot write");
+// An output that is also an input would be lost when the run replaces it; names may differ
+// for the same file (links, "..", another mount), so files are compared, not paths.
+void RefuseInputAsOutput(const std::filesystem::path& output,
+                         const std::vector<std::filesystem::path>& inputs) {
+    for (const auto& input : inputs) {
+        std::error_code unused;
+        if (std::filesystem::equivalent(output, input, unused))
+            throw rescomp::RescompError(output.string() + ": is also an input (" + input.string() +
+                                        "); it is left as it is");
     }
-    std::filesystem::rename(temporary, path);
 }
 
 // Make's escaping of a path in a rule.
@@ -117,22 +130,30 @@ void Run(const Options& options) {
         options.Base.value_or(std::filesystem::absolute(options.List).parent_path());
     const auto list = rescomp::ResourceList::Read(options.List, std::filesystem::absolute(base));
     const auto compiled = rescomp::ResourceCompiler::Compile(list);
-    WriteText(options.Output, rescomp::WriteSource(compiled.Resources(), options.Function));
+    std::vector<std::filesystem::path> inputs = compiled.Inputs();
+    inputs.push_back(options.List);
+    RefuseInputAsOutput(options.Output, inputs);
     if (options.Depfile)
-        WriteText(*options.Depfile, Depfile(options, compiled.Inputs()));
+        RefuseInputAsOutput(*options.Depfile, inputs);
+    tools::ReplaceFile(options.Output,
+                       rescomp::WriteSource(compiled.Resources(), options.Function));
+    if (options.Depfile)
+        tools::ReplaceFile(*options.Depfile, Depfile(options, compiled.Inputs()));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool help = false;
-    const auto options = ParseArguments(std::vector<std::string>(argv + 1, argv + argc), help);
+    std::optional<Options> options;
+    try {
+        options = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const ArgumentError& e) {
+        std::cerr << "glyphstrip_rescomp: " << e.what() << "; see --help\n";
+        return 2;
+    }
     if (!options) {
-        if (help)
-            std::cout << Usage;
-        else
-            std::cerr << "glyphstrip_rescomp: bad arguments; see --help\n";
-        return help ? 0 : 2;
+        std::cout << Usage;
+        return 0;
     }
     try {
         Run(*options);

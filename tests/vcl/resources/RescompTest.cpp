@@ -96,6 +96,13 @@ TEST_F(RescompTest, ListLinesGiveNameTypeLanguageAndPath) {
     EXPECT_EQ(e[4].Language, 65535);
 }
 
+TEST_F(RescompTest, AByteOrderMarkAtTheStartIsSkipped) {
+    const auto list = List("\xEF\xBB\xBFTFORM1 RCDATA 1028 Unit1.bin\n");
+    ASSERT_EQ(list.Entries().size(), 1u);
+    EXPECT_EQ(list.Entries()[0].Name, ResourceKey("TFORM1"));
+    EXPECT_EQ(List("\xEF\xBB\xBF# only a comment\n").Entries().size(), 0u);
+}
+
 TEST_F(RescompTest, BadLinesAreRejectedWithTheirLine) {
     const char* const bad[] = {
         "TFORM1 RCDATA 1028",          // no path
@@ -192,7 +199,7 @@ TEST_F(RescompTest, ResourcesListedTwiceAreRejected) {
         << "another language or type is another resource";
 }
 
-TEST(SourceWriterTest, FunctionNamesMayBeQualified) {
+TEST(SourceWriterTest, FunctionNamesAreIdentifiersButNoKeywordsAndMayBeQualified) {
     struct Case {
         const char* Name;
         bool Valid;
@@ -204,7 +211,14 @@ TEST(SourceWriterTest, FunctionNamesMayBeQualified) {
                           {"a::", false},
                           {"::a", false},
                           {"a:b", false},
-                          {"a b", false}};
+                          {"a b", false},
+                          {"int", false},
+                          {"app::class", false},
+                          {"and::Table", false},
+                          {"co_await", false},
+                          {"Int", true},
+                          {"int_", true},
+                          {"final::override", true}};
     for (const Case& c : cases)
         EXPECT_EQ(rescomp::IsQualifiedIdentifier(c.Name), c.Valid) << c.Name;
 }

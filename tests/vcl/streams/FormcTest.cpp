@@ -58,6 +58,10 @@ TEST_F(FormcTest, ReportsEachErrorOnOneLineNamingFileAndPlace) {
     };
     Write("bad.dfm", "object Form1: TForm1\n  Left 0\nend\n");
     Write("bad.bin", "TPF0\x06TForm1");
+    // An object named to retitle the terminal, with a property named to clear it.
+    Write("hostile.bin",
+          std::string("TPF0\x06TForm1\x0a\x1b]0;owned\x07\x04\x1b[2J\x02\x01\0\0", 31));
+    std::filesystem::create_directory(Path("folder.dfm"));
     const Case cases[] = {
         {"text2bin " + Path("bad.dfm") + " " + Path("out"),
          "bad.dfm: expected '=' at line 2, column 8"},
@@ -65,6 +69,10 @@ TEST_F(FormcTest, ReportsEachErrorOnOneLineNamingFileAndPlace) {
         {"text2bin " + Path("missing.dfm") + " " + Path("out"),
          "cannot open " + Path("missing.dfm")},
         {"bin2text " + Path("bad.dfm") + " " + Path("out"), "no TPF0 signature at offset 0"},
+        {"text2bin " + Path("folder.dfm") + " " + Path("out"),
+         "cannot read " + Path("folder.dfm") + ": Is a directory"},
+        {"bin2text " + Path("hostile.bin") + " " + Path("out"),
+         "hostile.bin: '\\x1b]0;owned\\x07' is no identifier"},
         {"text2bin " + Path("bad.dfm"), "usage: formc"},
         {"compile " + Path("bad.dfm") + " " + Path("out"), "usage: formc"},
     };
@@ -74,6 +82,7 @@ TEST_F(FormcTest, ReportsEachErrorOnOneLineNamingFileAndPlace) {
         const std::string errors = Errors();
         EXPECT_NE(errors.find(c.Fragment), std::string::npos) << errors;
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(errors.find_first_of("\x07\x1b"), std::string::npos) << errors;
         EXPECT_FALSE(std::filesystem::exists(Path("out")));
     }
 }
