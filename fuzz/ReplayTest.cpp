@@ -1,6 +1,7 @@
 // Every seed and every input a fuzzer ever found a fault with, through the fuzzer's own check.
 #include "FormStreamChecks.h"
 #include "ProgramFormCheck.h"
+#include "X11PropertyChecks.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,8 @@ const std::vector<Target> Targets{
     {"binary_form", [](const std::string& data) { fuzzcheck::CheckBinaryForm(BytesOf(data)); }},
     {"text_form", [](const std::string& data) { fuzzcheck::CheckTextForm(data); }},
     {"program_form", [](const std::string& data) { fuzzcheck::CheckProgramForm(BytesOf(data)); }},
+    {"desktop_resources", [](const std::string& data) { fuzzcheck::CheckDesktopResources(data); }},
+    {"net_wm_icon", [](const std::string& data) { fuzzcheck::CheckNetWmIcon(BytesOf(data)); }},
 };
 
 std::vector<fs::path> InputsOf(const std::string& folder) {
