@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds glyphstrip in build/ (or $GLYPHSTRIP_BUILD_DIR).
+# Configures and builds glyphstrip in build/ (or $GLYPHSTRIP_BUILD_DIR), with warnings as errors.
 #   scripts/build.sh [--target TARGET] [cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,5 +9,5 @@ if [ "${1:-}" = "--target" ]; then
     target=(--target "$2")
     shift 2
 fi
-cmake -S . -B "$build_dir" -G Ninja "$@" >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DGLYPHSTRIP_WERROR=ON "$@" >/dev/null
 cmake --build "$build_dir" "${target[@]}"

@@ -15,7 +15,6 @@ using test::DejaVuSans;
 using test::NotoSansCjk;
 
 constexpr COLORREF White = RGB(255, 255, 255);
-constexpr COLORREF Black = RGB(0, 0, 0);
 
 const std::u16string CjkText = u"天外有藍天，视野宽广无限。にちほん";
 
