@@ -13,6 +13,8 @@ const ClassInfo& ODrawPanel::StaticClass() {
 }
 
 ODrawPanel::ODrawPanel(TComponent* Owner) : TCustomPanel(Owner) {
+    // The member starts at -1 already; the constructor says so too, in its own order of steps,
+    // so that a subclass or a change of the member's default cannot leave a glyph outlined.
     HoverIndex = -1;
     Bitmap = std::make_unique<TBitmap>();
     Bitmap->SetPixelFormat(pf24bit);
@@ -24,6 +26,8 @@ ODrawPanel::ODrawPanel(TComponent* Owner) : TCustomPanel(Owner) {
 }
 
 ODrawPanel::~ODrawPanel() {
+    // The bitmap goes first, then the list's storage, and only then the panel it belongs to;
+    // the members would go by themselves, but in the other order and after the panel.
     Bitmap.reset();
     Glyphs.clear();
     Glyphs.shrink_to_fit();
@@ -35,6 +39,8 @@ void ODrawPanel::Paint() {
 
 void ODrawPanel::AppendText(std::u16string text) {
     for (char16_t unit : text) {
+        // Item's defaults are these values too; the record states what AppendText promises,
+        // whatever Item's defaults may become.
         Item item;
         item.Code = std::uint16_t(unit);
         item.Color = TColor(0);

@@ -46,7 +46,6 @@ public:
     void SelectPen(const LogPen& pen) { pen_ = pen; }
     void SelectBrush(const LogBrush& brush) { brush_ = brush; }
     const LogFont& SelectedFont() const { return font_; }
-    const LogPen& SelectedPen() const { return pen_; }
     const LogBrush& SelectedBrush() const { return brush_; }
 
     COLORREF SetTextColor(COLORREF color);

@@ -195,13 +195,4 @@ bool TextOutW(HDC dc, int x, int y, const char16_t* text, int count) {
     return true;
 }
 
-bool GetTextExtentPoint32W(HDC dc, const char16_t* text, int count, SIZE* size) {
-    const std::optional<std::u16string_view> view = TextOf(text, count);
-    if (dc == nullptr || size == nullptr || count < 0 || !view)
-        return false;
-    const RealisedFont& font = dc->Font();
-    *size = {font.TextWidth(*view), font.Metrics().Height};
-    return true;
-}
-
 } // namespace gdi

@@ -40,7 +40,4 @@ int DrawTextW(HDC dc, const char16_t* text, int count, RECT* rect, UINT format);
 // (advance x cell height) are first filled with the background colour. Returns false on failure.
 bool TextOutW(HDC dc, int x, int y, const char16_t* text, int count);
 
-// The advance width and cell height of `count` code units in the selected font.
-bool GetTextExtentPoint32W(HDC dc, const char16_t* text, int count, SIZE* size);
-
 } // namespace gdi

@@ -11,7 +11,7 @@ LogFont StockFont() {
 }
 
 LogPen StockPen() {
-    return {PS_SOLID, 1, RGB(0, 0, 0)};
+    return {PS_SOLID, RGB(0, 0, 0)};
 }
 
 LogBrush StockBrush() {

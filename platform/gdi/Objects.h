@@ -27,8 +27,7 @@ struct LogFont {
 enum PenStyle { PS_SOLID = 0, PS_NULL = 5 };
 
 struct LogPen {
-    PenStyle Style = PS_SOLID;
-    int Width = 1;
+    PenStyle Style = PS_SOLID; // always one pixel wide
     COLORREF Color = 0;
     friend bool operator==(const LogPen&, const LogPen&) = default;
 };

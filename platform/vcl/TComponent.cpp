@@ -28,8 +28,8 @@ const ClassInfo& TPersistent::StaticClass() {
 const ClassInfo& TComponent::StaticClass() {
     static const ClassInfo info =
         ClassBuilder<TComponent>("TComponent", &TPersistent::StaticClass())
-            .Property("Left", &TComponent::SetDesignLeft)
-            .Property("Top", &TComponent::SetDesignTop)
+            .Property("Left", &TComponent::SetDesignPosition)
+            .Property("Top", &TComponent::SetDesignPosition)
             .Build();
     return info;
 }

@@ -31,14 +31,6 @@ public:
     TComponent* Components(int index) const { return components_[std::size_t(index)]; }
     TComponent* FindComponent(const std::string& name) const;
 
-    // Where a component without a window sits on the design surface of its layout; it has no
-    // effect on screen.
-    int DesignLeft() const { return designLeft_; }
-    int DesignTop() const { return designTop_; }
-    void SetDesignLeft(int left) { designLeft_ = left; }
-    void SetDesignTop(int top) { designTop_ = top; }
-
-    std::uint8_t ComponentState() const { return state_; }
     bool IsLoading() const { return (state_ & csLoading) != 0; }
     bool IsDestroying() const { return (state_ & csDestroying) != 0; }
 
@@ -53,6 +45,9 @@ public:
 
 protected:
     void SetLoading(bool loading);
+    // A stored layout gives a component without a window a place on its design surface (Left
+    // and Top), which means nothing on screen: it is read and dropped.
+    void SetDesignPosition(int) {}
     // Marks the component as being destroyed, for derived destructors that tear down early.
     void BeginDestroy() { state_ |= csDestroying; }
     friend class FormReader;
@@ -65,8 +60,6 @@ private:
     std::string name_;
     std::vector<TComponent*> components_; // owned
     std::uint8_t state_ = 0;
-    int designLeft_ = 0;
-    int designTop_ = 0;
 };
 
 } // namespace vcl

@@ -60,17 +60,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RectangleCase{
             "OutlineAndFill",
-            {PS_SOLID, 1, Blue},
+            {PS_SOLID, Blue},
             {BS_SOLID, Green},
             [](int x, int y) {
                 return OnOutline(x, y) ? Blue : RECT{1, 2, 8, 7}.Contains(x, y) ? Green : White;
             }},
         RectangleCase{"HollowBrushDrawsOnlyTheOutline",
-                      {PS_SOLID, 1, Blue},
+                      {PS_SOLID, Blue},
                       {BS_NULL, Green},
                       [](int x, int y) { return OnOutline(x, y) ? Blue : White; }},
         RectangleCase{"NullPenFillsOnePixelLess",
-                      {PS_NULL, 1, Blue},
+                      {PS_NULL, Blue},
                       {BS_SOLID, Green},
                       [](int x, int y) {
                           return RECT{1, 2, 7, 6}.Contains(x, y) ? Green : White;
@@ -87,7 +87,7 @@ TEST(DeviceContextTest, ClipAndOriginLeaveTheFenceUntouched) {
     dc.FillRect({0, 0, 4, 4}, {BS_SOLID, Red}); // lands on 3..7 x 2..6, clipped to 5..7 x 4..6
     EXPECT_EQ(damage, (RECT{5, 4, 7, 6}));
     dc.FillRect({-100, -100, 100, 100}, {BS_SOLID, Green});
-    dc.SelectPen({PS_SOLID, 1, Green});
+    dc.SelectPen({PS_SOLID, Green});
     dc.SelectBrush({BS_SOLID, Green});
     dc.Rectangle(-50, -50, 50, 50);
     ExpectPixels(surface, [](int x, int y) {

@@ -88,9 +88,6 @@ TEST_F(TextOutTest, CalcRectGivesTheAdvanceSumAndTheCellHeight) {
         RECT rect{7, 9, 7, 9};
         EXPECT_EQ(DrawTextW(&dc_, text.c_str(), -1, &rect, 0xC20), CellHeight());
         EXPECT_EQ(rect, (RECT{7, 9, 7 + advances, 9 + CellHeight()}));
-        SIZE extent;
-        ASSERT_TRUE(GetTextExtentPoint32W(&dc_, text.c_str(), int(text.size()), &extent));
-        EXPECT_EQ(extent, (SIZE{advances, CellHeight()}));
     }
     EXPECT_GT(Width(u"W"), Width(u"i"));
     EXPECT_EQ(Count(surface_, [&](int x, int y) { return surface_.GetPixel(x, y) != Blue; }), 0);

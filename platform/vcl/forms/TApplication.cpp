@@ -58,8 +58,9 @@ void TApplication::RunModal(TForm& form) {
 }
 
 bool TApplication::HandleMessage(bool wait) {
-    // A report that cannot be read or translated (a surface too large to allocate for a resize,
-    // say) is an error like one in a handler.
+    // The one place where the loop catches: an error in a handler, a paint or a tick, and a
+    // report that cannot be read or translated (a surface too large to allocate for a resize,
+    // say), are all shown the same way and the loop goes on.
     try {
         if (auto event = windowSystem_.PollEvent()) {
             Dispatch(*event);
@@ -83,12 +84,8 @@ bool TApplication::HandleMessage(bool wait) {
 }
 
 void TApplication::Dispatch(const wsi::Event& event) {
-    try {
-        if (TForm* form = FormOf(event.Target); form != nullptr && !Blocked(*form, event))
-            form->HandleEvent(event);
-    } catch (...) {
-        HandleException();
-    }
+    if (TForm* form = FormOf(event.Target); form != nullptr && !Blocked(*form, event))
+        form->HandleEvent(event);
     EndDispatch();
 }
 
@@ -112,11 +109,7 @@ bool TApplication::Blocked(const TForm& form, const wsi::Event& event) const {
 bool TApplication::PaintOne() {
     for (TForm* form : forms_) {
         if (form->IsShown() && form->PaintPending()) {
-            try {
-                form->PaintInvalid();
-            } catch (...) {
-                HandleException();
-            }
+            form->PaintInvalid();
             EndDispatch();
             return true;
         }

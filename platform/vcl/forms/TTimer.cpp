@@ -49,12 +49,8 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::Timer() {
-    try {
-        if (OnTimer)
-            OnTimer(this);
-    } catch (...) {
-        Application->HandleException();
-    }
+    if (OnTimer)
+        OnTimer(this);
 }
 
 } // namespace vcl

@@ -23,7 +23,7 @@ public:
 
     TNotifyEvent OnTimer;
 
-    // One tick: fires OnTimer and hands any exception to the application.
+    // One tick: fires OnTimer. The loop that delivers it shows what it throws.
     void Timer();
 
 private:

@@ -13,11 +13,6 @@ void TimerQueue::Stop(TTimer& timer) {
     std::erase_if(entries_, [&](const Entry& e) { return e.Timer == &timer; });
 }
 
-bool TimerQueue::IsRunning(const TTimer& timer) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& e) { return e.Timer == &timer; });
-}
-
 std::optional<wsi::Millis> TimerQueue::NextDue() const {
     if (entries_.empty())
         return std::nullopt;

@@ -16,7 +16,6 @@ class TimerQueue {
 public:
     void Start(TTimer& timer, wsi::Millis now, int interval);
     void Stop(TTimer& timer);
-    bool IsRunning(const TTimer& timer) const;
 
     std::optional<wsi::Millis> NextDue() const;
     // The timer due earliest at `now`, already moved on to its next grid point; null if none is

@@ -10,7 +10,7 @@ void TPen::SetColor(TColor color) {
 }
 
 gdi::LogPen TPen::LogPen() const {
-    return {gdi::PS_SOLID, 1, ColorToRGB(color_)};
+    return {gdi::PS_SOLID, ColorToRGB(color_)};
 }
 
 } // namespace vcl
