@@ -23,10 +23,10 @@ void TCustomPanel::SetCaption(const UnicodeString& caption) {
     Invalidate();
 }
 
-void TCustomPanel::EraseBackground(gdi::DeviceContext& dc) {
+void TCustomPanel::EraseBackground(gdi::HDC dc) {
     const bool parentShows = StyleServices::Enabled() && parentBackground_ && Parent() != nullptr;
     const TColor background = parentShows ? Parent()->Color() : Color();
-    dc.FillRect(ClientRect(), {gdi::BS_SOLID, ColorToRGB(background)});
+    dc->FillRect(ClientRect(), {gdi::BS_SOLID, ColorToRGB(background)});
 }
 
 void TCustomPanel::Paint() {

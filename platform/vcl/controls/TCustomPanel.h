@@ -21,7 +21,7 @@ public:
     void SetParentBackground(bool parentBackground) { parentBackground_ = parentBackground; }
 
 protected:
-    void EraseBackground(gdi::DeviceContext& dc) override;
+    void EraseBackground(gdi::HDC dc) override;
     void Paint() override;
 
 private:

@@ -53,7 +53,7 @@ bool TWinControl::Focused() const {
 }
 
 void TWinControl::PaintHandler(gdi::DeviceContext& dc) {
-    EraseBackground(dc);
+    EraseBackground(&dc);
     PaintWindow(&dc);
 }
 
@@ -69,8 +69,8 @@ void TWinControl::AimDeviceContext(gdi::DeviceContext& dc) const {
         form->AimDeviceContext(dc, *this);
 }
 
-void TWinControl::EraseBackground(gdi::DeviceContext& dc) {
-    dc.FillRect(ClientRect(), {gdi::BS_SOLID, ColorToRGB(Color())});
+void TWinControl::EraseBackground(gdi::HDC dc) {
+    dc->FillRect(ClientRect(), {gdi::BS_SOLID, ColorToRGB(Color())});
 }
 
 void TWinControl::PaintWindow(gdi::HDC) {}

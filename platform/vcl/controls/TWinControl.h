@@ -56,7 +56,7 @@ public:
     void ChangeScale(int m, int d) override;
 
 protected:
-    virtual void EraseBackground(gdi::DeviceContext& dc);
+    virtual void EraseBackground(gdi::HDC dc);
     virtual void PaintWindow(gdi::HDC dc);
     void FontChanged() override;
 

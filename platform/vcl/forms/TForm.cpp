@@ -46,17 +46,15 @@ decltype(auto) FromWindowSystem(Call&& call) {
     }
 }
 
+// The window system reports modifiers and buttons with the component library's own bits.
+static_assert(std::uint16_t(wsi::ShiftKey) == ssShift && std::uint16_t(wsi::AltKey) == ssAlt &&
+              std::uint16_t(wsi::CtrlKey) == ssCtrl &&
+              std::uint16_t(wsi::LeftButtonDown) == ssLeft &&
+              std::uint16_t(wsi::RightButtonDown) == ssRight &&
+              std::uint16_t(wsi::MiddleButtonDown) == ssMiddle);
+
 TShiftState ToShiftState(std::uint16_t shift) {
-    TShiftState state = 0;
-    const std::pair<std::uint16_t, TShiftFlag> map[] = {
-        {wsi::ShiftKey, ssShift},        {wsi::AltKey, ssAlt},
-        {wsi::CtrlKey, ssCtrl},          {wsi::LeftButtonDown, ssLeft},
-        {wsi::RightButtonDown, ssRight}, {wsi::MiddleButtonDown, ssMiddle},
-    };
-    for (const auto& [from, to] : map)
-        if ((shift & from) != 0)
-            state |= to;
-    return state;
+    return TShiftState(shift);
 }
 
 // A window extent between nothing and the screen's, when the screen's is known.

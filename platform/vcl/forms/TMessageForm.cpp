@@ -76,10 +76,10 @@ void TMessageForm::Arrange() {
     SetBounds(Left(), Top(), width, stripTop_ + 2 * padding + buttonHeight);
 }
 
-void TMessageForm::EraseBackground(gdi::DeviceContext& dc) {
+void TMessageForm::EraseBackground(gdi::HDC dc) {
     TForm::EraseBackground(dc);
     if (StyleServices::Enabled())
-        dc.FillRect({0, stripTop_, Width(), Height()}, {gdi::BS_SOLID, ColorToRGB(clBtnFace)});
+        dc->FillRect({0, stripTop_, Width(), Height()}, {gdi::BS_SOLID, ColorToRGB(clBtnFace)});
 }
 
 } // namespace vcl

@@ -26,7 +26,7 @@ public:
 protected:
     // The themed look puts the message on the window colour above a strip of the face colour
     // that holds the button.
-    void EraseBackground(gdi::DeviceContext& dc) override;
+    void EraseBackground(gdi::HDC dc) override;
 
 private:
     void Arrange();

@@ -14,12 +14,6 @@ const Info* FindIn(const std::vector<Info>& items, std::string_view name) {
 
 } // namespace
 
-const char* DescribeKind(const PropertyValue& value) {
-    static constexpr const char* names[] = {"an integer", "a floating-point number", "a boolean",
-                                            "a string",   "an identifier",           "a set"};
-    return names[value.index()];
-}
-
 ClassInfo::ClassInfo(std::string name, const ClassInfo* parent, Factory factory,
                      std::vector<PropertyInfo> properties, std::vector<FieldInfo> fields,
                      std::vector<MethodInfo> methods)
