@@ -45,9 +45,6 @@ protected:
 
 private:
     void SetPressed(bool pressed);
-    void PaintThemedFrame(gdi::DeviceContext& dc) const;
-    void PaintClassicFrame(gdi::DeviceContext& dc) const;
-    void PaintFocusRect(gdi::DeviceContext& dc, const gdi::RECT& rect) const;
 
     UnicodeString caption_;
     bool pressed_ = false;

@@ -28,7 +28,7 @@ TMessageForm::TMessageForm(const std::string& caption, const std::string& messag
       text_(new TLabel(this)), ok_(new TButton(this)) {
     SetBorderStyle(bsDialog);
     SetCaption(Utf8ToUtf16(caption));
-    SetColor(StyleServices::Enabled() ? clWindow : clBtnFace);
+    SetColor(TColor(StyleServices::MessageAreaColor()));
     icon_->SetParent(this);
     text_->SetParent(this);
     text_->SetWordWrap(true);
@@ -77,9 +77,7 @@ void TMessageForm::Arrange() {
 }
 
 void TMessageForm::EraseBackground(gdi::HDC dc) {
-    TForm::EraseBackground(dc);
-    if (StyleServices::Enabled())
-        dc->FillRect({0, stripTop_, Width(), Height()}, {gdi::BS_SOLID, ColorToRGB(clBtnFace)});
+    StyleServices::PaintMessageBackground(*dc, ClientRect(), stripTop_);
 }
 
 } // namespace vcl

@@ -24,8 +24,7 @@ public:
     TMsgDlgType DialogType() const { return type_; }
 
 protected:
-    // The themed look puts the message on the window colour above a strip of the face colour
-    // that holds the button.
+    // The style's message background, with a strip for the button.
     void EraseBackground(gdi::HDC dc) override;
 
 private:
