@@ -6,13 +6,14 @@ set -euo pipefail
 packages=(
     build-essential g++ cmake ninja-build pkg-config clang-format
     clang libclang-rt-14-dev valgrind
-    libsdl2-dev libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev dpkg-dev file
+    libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-keysyms1-dev libxcb-xtest0-dev
+    libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev dpkg-dev file
     lintian appstream librsvg2-bin groff-base
     fonts-noto-cjk fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    libpango1.0-dev libcairo2-dev libsdl2-ttf-dev libgtk-3-dev
+    libpango1.0-dev libcairo2-dev libsdl2-dev libsdl2-ttf-dev libgtk-3-dev
     python3 xvfb xauth xdotool x11-utils libx11-dev imagemagick
-    desktop-file-utils weston openbox
+    desktop-file-utils weston xwayland openbox
 )
 
 missing=()

@@ -1,5 +1,6 @@
 """End-to-end tests of glyphstrip on the desktop: the keyboard, a high-resolution screen, the
-install tree and the Debian package, and a Wayland compositor, each on a private X server.
+install tree and the Debian package, and a Wayland compositor (through XWayland), each on a private
+X server.
 
 Paths come from GLYPHSTRIP (the program in the build tree), LAYOUT_PROBE (prints the layout the
 program should show at a resolution), BUILD_DIR (the build tree, for `cmake --install` and
@@ -313,8 +314,8 @@ class PackageTest(InstalledProgramTestCase):
                                       capture_output=True).stdout.decode().strip()
         self.assertEqual(self.field("Architecture"), architecture)
         depends = [d.strip().split(" ")[0] for d in self.field("Depends").split(",")]
-        for name in ("libsdl2-2.0-0", "libfreetype6", "libfontconfig1", "libexpat1", "libc6",
-                     "fonts-noto-cjk"):
+        for name in ("libxcb1", "libxcb-shm0", "libxcb-randr0", "libxcb-keysyms1",
+                     "libfreetype6", "libfontconfig1", "libexpat1", "libc6", "fonts-noto-cjk"):
             self.assertIn(name, depends)
         self.assertIn("fonts-dejavu-core", self.field("Recommends"))
 
@@ -371,30 +372,25 @@ class Crop:
         return self._image.pixel(self._origin[0] + x, self._origin[1] + y)
 
 
-@unittest.skipUnless(shutil.which("weston"), "no Wayland compositor (weston) installed")
+@unittest.skipUnless(shutil.which("weston") and shutil.which("Xwayland"),
+                     "no Wayland compositor (weston) with XWayland installed")
 class WaylandTest(ScreenTestCase):
-    """The program as a Wayland client of weston, which runs nested in the private X server so
-    that it has a seat (keyboard and pointer) and its output can be seen and clicked."""
+    """The program on a Wayland desktop, through the compositor's XWayland: weston runs nested
+    in the private X server so that its output can be seen."""
 
     def setUp(self):
         self.start_server()
         self.runtime = tempfile.mkdtemp(prefix="glyphstrip-wayland-")
         self.addCleanup(shutil.rmtree, self.runtime)
-        socket = "glyphstrip-test"
-        self.x.run(["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
-                    f"--socket={socket}", "--width=1024", "--height=700", "--idle-time=0"],
-                   {"XDG_RUNTIME_DIR": self.runtime})
-        self.x.wait_until(lambda: os.path.exists(os.path.join(self.runtime, socket)),
-                          "the compositor's socket")
+        weston = self.x.run(["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
+                             "--socket=glyphstrip-test", "--width=1024", "--height=700",
+                             "--idle-time=0", "--xwayland"], {"XDG_RUNTIME_DIR": self.runtime})
+        found = self.x.wait_until(
+            lambda: re.search(r"xserver listening on display (:\d+)", weston.stderr()),
+            "XWayland's display")
         self.output = self.x.wait_until(self.find_output, "the compositor's output window")
-        self.env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-        self.env.update({"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": socket,
-                         "SDL_VIDEODRIVER": "wayland", "WAYLAND_DEBUG": "client"})
-        # In a sanitizer build: on Wayland SDL loads decoration and rendering plugins that keep
-        # what they allocate and are unloaded at exit, out of the leak checker's sight. The
-        # program's own memory is checked in the X11 runs.
-        self.env["LSAN_OPTIONS"] = ":".join(
-            filter(None, [os.environ.get("LSAN_OPTIONS"), "detect_leaks=0"]))
+        self.env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        self.env.update({"XDG_RUNTIME_DIR": self.runtime, "DISPLAY": found.group(1)})
 
     def find_output(self):
         # The output window carries its name only as _NET_WM_NAME, so it is found by its class.
@@ -409,18 +405,23 @@ class WaylandTest(ScreenTestCase):
         self.addCleanup(program.kill)
         return program
 
-    def wait_for_stderr(self, program, pattern, description):
-        return self.x.wait_until(lambda: re.search(pattern, program.stderr()), description)
+    def find_program_window(self):
+        """The program's window on XWayland's display."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Form1$"],
+                               env=self.env, capture_output=True, timeout=10)
+        ids = found.stdout.split()
+        return int(ids[0]) if ids else None
 
     def screen(self):
         """What the compositor's output shows."""
         return self.x.capture(self.output)
 
-    def test_program_runs_as_a_wayland_client_and_ends_with_zero_on_sigterm(self):
+    def test_program_runs_through_xwayland_and_ends_with_zero_on_sigterm(self):
         program = self.start_program()
-        self.wait_for_stderr(program, r'set_app_id\("glyphstrip"\)', "the app id")
-        self.wait_for_stderr(program, r'set_title\("Form1"\)', "the window title")
-        self.wait_for_stderr(program, r"wl_surface@\d+\.attach\(wl_buffer@", "a frame")
+        window = self.x.wait_until(self.find_program_window, "the window on XWayland")
+        window_class = subprocess.run(["xprop", "-id", str(window), "WM_CLASS"], env=self.env,
+                                      capture_output=True, timeout=10).stdout.decode()
+        self.assertIn('"glyphstrip", "glyphstrip"', window_class)
         self.assertTrue(program.running())
         os.kill(program.pid, signal.SIGTERM)
         self.assertEqual(program.wait(), 0, program.stderr()[-2000:])

@@ -1,7 +1,8 @@
-// A small program on the SDL window system for end-to-end tests: one 320 x 200 window in a known
+// A small program on the window system of the session for end-to-end tests: one 320 x 200 window in a known
 // colour; a click draws a square in another colour there; closing the window ends it with 0.
 // Every event it gets is written to stdout, one line each, so tests can follow it.
-#include "wsi/sdl/SdlWindowSystem.h"
+#include "wsi/DisplayUnavailable.h"
+#include "wsi/OpenWindowSystem.h"
 
 #include <algorithm>
 #include <iostream>
@@ -134,7 +135,7 @@ int Run(wsi::WindowSystem& system) {
 
 int main() {
     try {
-        const auto system = wsi::OpenSdlWindowSystem("wsi-probe");
+        const auto system = wsi::OpenWindowSystem();
         return Run(*system);
     } catch (const wsi::DisplayUnavailable& e) {
         std::cerr << "wsi_probe: " << e.what() << '\n';

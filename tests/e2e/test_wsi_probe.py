@@ -1,10 +1,9 @@
-"""End-to-end tests of the SDL window system through the probe program on a private X server.
+"""End-to-end tests of the window system through the probe program on a private X server.
 
 The probe's path comes from WSI_PROBE, the close helper's from X11_SEND_DELETE_WINDOW.
 """
 
 import os
-import shutil
 import sys
 import tempfile
 import unittest
@@ -108,18 +107,6 @@ class ProbeTest(unittest.TestCase):
             return keys if len(keys) >= len(expected) else None
 
         self.assertEqual(self.x.wait_until(typed, "every key to arrive"), expected)
-
-    def test_the_compose_table_is_never_read_and_keys_still_arrive(self):
-        # Reading a FIFO that nobody writes blocks, so a window that shows proves it unread.
-        folder = tempfile.mkdtemp(prefix="glyphstrip-compose-")
-        self.addCleanup(shutil.rmtree, folder)
-        fifo = os.path.join(folder, "Compose")
-        os.mkfifo(fifo)
-        self.probe = self.x.run([PROBE], {"XCOMPOSEFILE": fifo})
-        self.window = self.x.find_window(TITLE)
-        self.probe.wait_for_line(r"^Exposed")
-        self.x.key(self.window, "Escape")
-        self.wait_for_event(r"^KeyDown .*key=Escape ")
 
     def test_user_resize_reports_the_new_size_and_the_window_repaints(self):
         window = self.start()

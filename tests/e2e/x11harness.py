@@ -157,7 +157,7 @@ def run_without_display(argv, timeout=DEFAULT_TIMEOUT):
     """Runs a program with no X11 or Wayland display in its environment; returns
     (exit code, stdout, stderr)."""
     env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     result = subprocess.run(argv, env=env, stdin=subprocess.DEVNULL, capture_output=True,
                             timeout=timeout)
     return result.returncode, result.stdout.decode(), result.stderr.decode()
@@ -251,7 +251,6 @@ class XServer:
     def env(self, extra=None):
         env = dict(os.environ)
         env.pop("WAYLAND_DISPLAY", None)
-        env.pop("SDL_VIDEODRIVER", None)
         env["DISPLAY"] = self.display
         env.update(extra or {})
         return env

@@ -1,6 +1,7 @@
 #include "vcl/startup/EmbeddedResources.h"
 #include "vcl/startup/Startup.h"
-#include "wsi/sdl/SdlWindowSystem.h"
+#include "wsi/DisplayUnavailable.h"
+#include "wsi/OpenWindowSystem.h"
 
 #include <filesystem>
 #include <iostream>
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     const std::string name = std::filesystem::path(argc > 0 ? argv[0] : "glyphstrip").stem();
     std::unique_ptr<wsi::WindowSystem> windowSystem;
     try {
-        windowSystem = wsi::OpenSdlWindowSystem(AppId);
+        windowSystem = wsi::OpenWindowSystem();
     } catch (const wsi::DisplayUnavailable& e) {
         std::cerr << name << ": " << e.what() << '\n';
         return 1;

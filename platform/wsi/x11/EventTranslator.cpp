@@ -1,0 +1,196 @@
+#include "wsi/x11/EventTranslator.h"
+
+#include "wsi/x11/X11Window.h"
+
+#include <algorithm>
+
+namespace wsi::x11 {
+
+namespace {
+
+// Reports that the X server generates; the top bit only says that a client sent it.
+constexpr std::uint8_t KindMask = 0x7F;
+
+std::uint16_t ButtonFlag(xcb_button_t button) {
+    switch (button) {
+    case XCB_BUTTON_INDEX_1:
+        return LeftButtonDown;
+    case XCB_BUTTON_INDEX_2:
+        return MiddleButtonDown;
+    case XCB_BUTTON_INDEX_3:
+        return RightButtonDown;
+    default:
+        return 0;
+    }
+}
+
+std::uint16_t ButtonsIn(std::uint16_t state) {
+    std::uint16_t flags = 0;
+    if (state & XCB_BUTTON_MASK_1)
+        flags |= LeftButtonDown;
+    if (state & XCB_BUTTON_MASK_2)
+        flags |= MiddleButtonDown;
+    if (state & XCB_BUTTON_MASK_3)
+        flags |= RightButtonDown;
+    return flags;
+}
+
+} // namespace
+
+EventTranslator::EventTranslator(xcb_connection_t* connection, xcb_window_t root,
+                                 const Atoms& atoms, Keyboard& keyboard)
+    : connection_(connection), root_(root), atoms_(atoms), keyboard_(keyboard) {}
+
+std::optional<Event> EventTranslator::Translate(const xcb_generic_event_t& report,
+                                                const std::vector<X11Window*>& windows) {
+    windows_ = &windows;
+    const void* any = &report;
+    switch (report.response_type & KindMask) {
+    case XCB_KEY_PRESS:
+        return Key(*static_cast<const xcb_key_press_event_t*>(any), true);
+    case XCB_KEY_RELEASE:
+        return Key(*static_cast<const xcb_key_release_event_t*>(any), false);
+    case XCB_BUTTON_PRESS:
+        return Button(*static_cast<const xcb_button_press_event_t*>(any), true);
+    case XCB_BUTTON_RELEASE:
+        return Button(*static_cast<const xcb_button_release_event_t*>(any), false);
+    case XCB_MOTION_NOTIFY:
+        return Motion(*static_cast<const xcb_motion_notify_event_t*>(any));
+    case XCB_LEAVE_NOTIFY:
+        return Leave(*static_cast<const xcb_leave_notify_event_t*>(any));
+    case XCB_FOCUS_OUT:
+        return FocusOut(*static_cast<const xcb_focus_out_event_t*>(any));
+    case XCB_EXPOSE:
+        return Expose(*static_cast<const xcb_expose_event_t*>(any));
+    case XCB_CONFIGURE_NOTIFY:
+        return Configure(*static_cast<const xcb_configure_notify_event_t*>(any));
+    case XCB_CLIENT_MESSAGE:
+        return ClientMessage(*static_cast<const xcb_client_message_event_t*>(any));
+    case XCB_MAPPING_NOTIFY: {
+        auto mapping = *static_cast<const xcb_mapping_notify_event_t*>(any);
+        keyboard_.MappingChanged(mapping);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Event> EventTranslator::Key(const xcb_key_press_event_t& report, bool press) {
+    Event event = For(report.event, press ? Event::Kind::KeyDown : Event::Kind::KeyUp);
+    if (event.Target == nullptr)
+        return std::nullopt;
+    event.X = report.event_x;
+    event.Y = report.event_y;
+    event.KeyCode = keyboard_.KeyOf(report.detail);
+    const std::uint16_t own = keyboard_.FlagOf(report.detail);
+    event.Shift = press ? Held(report.state) | own : Held(report.state) & ~own;
+    return event;
+}
+
+std::optional<Event> EventTranslator::Button(const xcb_button_press_event_t& report, bool press) {
+    const std::uint16_t own = ButtonFlag(report.detail);
+    // Wheel and extra buttons (4 and up) mean nothing to the program.
+    Event event = For(report.event, press ? Event::Kind::MouseDown : Event::Kind::MouseUp);
+    if (own == 0 || event.Target == nullptr)
+        return std::nullopt;
+    event.X = report.event_x;
+    event.Y = report.event_y;
+    event.Button = own == LeftButtonDown    ? MouseButton::Left
+                   : own == RightButtonDown ? MouseButton::Right
+                                            : MouseButton::Middle;
+    event.Shift = press ? Held(report.state) | own : Held(report.state) & ~own;
+    return event;
+}
+
+std::optional<Event> EventTranslator::Motion(const xcb_motion_notify_event_t& report) {
+    Event event = For(report.event, Event::Kind::MouseMove);
+    if (event.Target == nullptr)
+        return std::nullopt;
+    event.X = report.event_x;
+    event.Y = report.event_y;
+    event.Shift = Held(report.state);
+    return event;
+}
+
+std::optional<Event> EventTranslator::Leave(const xcb_leave_notify_event_t& report) {
+    // The pointer going into a child window stays within this one.
+    Event event = For(report.event, Event::Kind::MouseLeave);
+    if (event.Target == nullptr || report.detail == XCB_NOTIFY_DETAIL_INFERIOR)
+        return std::nullopt;
+    event.X = report.event_x;
+    event.Y = report.event_y;
+    event.Shift = Held(report.state);
+    return event;
+}
+
+std::optional<Event> EventTranslator::FocusOut(const xcb_focus_out_event_t& report) {
+    // Grabs move a pseudo-focus that the window gets back when they end; focus passing within
+    // the window, or to where the pointer is, is no loss either.
+    const bool real =
+        report.mode == XCB_NOTIFY_MODE_NORMAL || report.mode == XCB_NOTIFY_MODE_WHILE_GRABBED;
+    const bool away =
+        report.detail != XCB_NOTIFY_DETAIL_INFERIOR && report.detail != XCB_NOTIFY_DETAIL_POINTER;
+    Event event = For(report.event, Event::Kind::FocusLost);
+    if (event.Target == nullptr || !real || !away)
+        return std::nullopt;
+    return event;
+}
+
+std::optional<Event> EventTranslator::Expose(const xcb_expose_event_t& report) {
+    Event event = For(report.window, Event::Kind::Exposed);
+    if (event.Target == nullptr)
+        return std::nullopt;
+    event.X = report.x;
+    event.Y = report.y;
+    event.Width = report.width;
+    event.Height = report.height;
+    return event;
+}
+
+std::optional<Event> EventTranslator::Configure(const xcb_configure_notify_event_t& report) {
+    Event event = For(report.window, Event::Kind::Resized);
+    auto* window = static_cast<X11Window*>(event.Target);
+    if (window == nullptr || report.event != report.window ||
+        !window->AdoptClientSize(report.width, report.height))
+        return std::nullopt;
+    event.Width = report.width;
+    event.Height = report.height;
+    return event;
+}
+
+std::optional<Event> EventTranslator::ClientMessage(const xcb_client_message_event_t& report) {
+    if (report.type != atoms_.WmProtocols || report.format != 32)
+        return std::nullopt;
+    const xcb_atom_t protocol = report.data.data32[0];
+    if (protocol == atoms_.NetWmPing) {
+        // The answer goes to the root window, where the window manager listens.
+        xcb_client_message_event_t answer = report;
+        answer.response_type = XCB_CLIENT_MESSAGE;
+        answer.window = root_;
+        xcb_send_event(connection_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&answer));
+        xcb_flush(connection_);
+        return std::nullopt;
+    }
+    Event event = For(report.window, Event::Kind::CloseRequested);
+    if (protocol != atoms_.WmDeleteWindow || event.Target == nullptr)
+        return std::nullopt;
+    return event;
+}
+
+std::uint16_t EventTranslator::Held(std::uint16_t state) {
+    return std::uint16_t(keyboard_.Modifiers(state) | ButtonsIn(state));
+}
+
+Event EventTranslator::For(xcb_window_t window, Event::Kind kind) const {
+    Event event;
+    event.Type = kind;
+    const auto found = std::find_if(windows_->begin(), windows_->end(),
+                                    [&](const X11Window* w) { return w->Id() == window; });
+    event.Target = found != windows_->end() ? *found : nullptr;
+    return event;
+}
+
+} // namespace wsi::x11

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "wsi/Event.h"
+#include "wsi/x11/Atoms.h"
+#include "wsi/x11/Keyboard.h"
+
+#include <optional>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace wsi {
+
+class X11Window;
+
+namespace x11 {
+
+// Turns the server's reports into window-system events for the program's windows, and answers
+// the window manager's pings on the way. Every input event carries the modifiers and buttons
+// held once it has happened: a press of Shift or of a button counts itself.
+class EventTranslator {
+public:
+    EventTranslator(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms,
+                    Keyboard& keyboard);
+
+    // Nothing for reports the program does not use and for windows it does not have. A
+    // resize is reported only when the window's size changes, and the window takes it.
+    std::optional<Event> Translate(const xcb_generic_event_t& report,
+                                   const std::vector<X11Window*>& windows);
+
+private:
+    std::optional<Event> Key(const xcb_key_press_event_t& report, bool press);
+    std::optional<Event> Button(const xcb_button_press_event_t& report, bool press);
+    std::optional<Event> Motion(const xcb_motion_notify_event_t& report);
+    std::optional<Event> Leave(const xcb_leave_notify_event_t& report);
+    std::optional<Event> FocusOut(const xcb_focus_out_event_t& report);
+    std::optional<Event> Expose(const xcb_expose_event_t& report);
+    std::optional<Event> Configure(const xcb_configure_notify_event_t& report);
+    std::optional<Event> ClientMessage(const xcb_client_message_event_t& report);
+    std::uint16_t Held(std::uint16_t state);
+    Event For(xcb_window_t window, Event::Kind kind) const;
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    const Atoms& atoms_;
+    Keyboard& keyboard_;
+    const std::vector<X11Window*>* windows_ = nullptr;
+};
+
+} // namespace x11
+} // namespace wsi

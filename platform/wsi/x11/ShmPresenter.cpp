@@ -1,0 +1,109 @@
+#include "wsi/x11/ShmPresenter.h"
+
+#include "wsi/x11/XcbReply.h"
+
+#include <algorithm>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace wsi::x11 {
+
+namespace {
+
+// Segments grow in steps, so that rectangles of slightly different sizes share them.
+constexpr std::size_t SegmentGranule = 64 * 1024;
+
+bool Reached(std::uint32_t seen, std::uint32_t sequence) {
+    // Sequence numbers wrap around; a difference under half the range is ahead.
+    return std::int32_t(seen - sequence) >= 0;
+}
+
+} // namespace
+
+ShmPresenter::ShmPresenter(xcb_connection_t* connection, xcb_gcontext_t gc, ImageFormat format)
+    : connection_(connection), gc_(gc), format_(format), fallback_(connection, gc, format) {}
+
+ShmPresenter::~ShmPresenter() {
+    while (!segments_.empty())
+        Release(segments_.begin());
+}
+
+void ShmPresenter::Put(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& area) {
+    const std::size_t stride = format_.Stride(area.Width());
+    Segment* segment = refused_ ? nullptr : Acquire(stride * std::size_t(area.Height()));
+    if (segment == nullptr)
+        return fallback_.Put(window, pixels, area);
+    for (int y = area.top; y < area.bottom; ++y)
+        format_.Pixels.ConvertRow(pixels.Row(y) + area.left, area.Width(),
+                                  segment->Memory + std::size_t(y - area.top) * stride);
+    const auto rowPixels = std::uint16_t(stride / std::size_t(format_.Pixels.BytesPerPixel()));
+    const xcb_void_cookie_t put = xcb_shm_put_image(
+        connection_, window, gc_, rowPixels, std::uint16_t(area.Height()), 0, 0,
+        std::uint16_t(area.Width()), std::uint16_t(area.Height()), std::int16_t(area.left),
+        std::int16_t(area.top), format_.Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment->Id, 0);
+    segment->PendingPut = put.sequence;
+}
+
+void ShmPresenter::Seen(std::uint32_t sequence) {
+    for (Segment& segment : segments_) {
+        if (segment.PendingPut && Reached(sequence, *segment.PendingPut))
+            segment.PendingPut.reset();
+    }
+}
+
+ShmPresenter::Segment* ShmPresenter::Acquire(std::size_t bytes) {
+    const auto idle = std::find_if(segments_.begin(), segments_.end(), [&](const Segment& s) {
+        return !s.PendingPut && s.Size >= bytes;
+    });
+    if (idle != segments_.end())
+        return &*idle;
+    if (segments_.size() >= MaximumSegments) {
+        // An idle segment is too small; else the oldest put is the likeliest to be done.
+        const auto small = std::find_if(segments_.begin(), segments_.end(),
+                                        [](const Segment& s) { return !s.PendingPut; });
+        Release(small != segments_.end() ? small : segments_.begin());
+    }
+    std::optional<Segment> created = Create(bytes);
+    if (!created)
+        return nullptr;
+    segments_.push_back(*created);
+    return &segments_.back();
+}
+
+std::optional<ShmPresenter::Segment> ShmPresenter::Create(std::size_t bytes) {
+    const std::size_t size =
+        (std::max<std::size_t>(bytes, 1) + SegmentGranule - 1) / SegmentGranule * SegmentGranule;
+    const int descriptor = memfd_create("glyphstrip-present", MFD_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    void* memory = ftruncate(descriptor, off_t(size)) == 0
+                       ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0)
+                       : MAP_FAILED;
+    if (memory == MAP_FAILED) {
+        close(descriptor);
+        return std::nullopt;
+    }
+    Segment segment{xcb_generate_id(connection_), static_cast<std::uint8_t*>(memory), size, {}};
+    // XCB closes the descriptor once it has sent it.
+    if (attachChecked_) {
+        xcb_shm_attach_fd(connection_, segment.Id, descriptor, 1);
+        return segment;
+    }
+    attachChecked_ = true;
+    const XcbReply<xcb_generic_error_t> error(xcb_request_check(
+        connection_, xcb_shm_attach_fd_checked(connection_, segment.Id, descriptor, 1)));
+    if (error) {
+        refused_ = true;
+        munmap(memory, size);
+        return std::nullopt;
+    }
+    return segment;
+}
+
+void ShmPresenter::Release(std::vector<Segment>::iterator segment) {
+    xcb_shm_detach(connection_, segment->Id);
+    munmap(segment->Memory, segment->Size);
+    segments_.erase(segment);
+}
+
+} // namespace wsi::x11

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "wsi/x11/Presenter.h"
+#include "wsi/x11/PutImagePresenter.h"
+
+#include <optional>
+#include <vector>
+#include <xcb/shm.h>
+
+namespace wsi::x11 {
+
+// Presents through MIT-SHM: the changed rectangle is converted into a shared-memory segment at
+// Present and shown with ShmPutImage, which the server reads from the segment while it carries
+// out the request, some time after Put returns.
+//
+// A segment is therefore never written while a put from it may still be pending. After a put a
+// segment is busy until a report from the server carries that request's sequence number or a
+// later one (the server carries out requests in order, and every event says how far it got).
+// A busy segment is never waited for: a present that finds no idle segment large enough takes a
+// new one, and when that would make more than two, the oldest busy segment is let go: detached
+// and unmapped here. The server's own mapping keeps the memory alive until it has carried out the
+// detach, which follows the put. So a present never waits for the server and never wakes the
+// program up later (no completion events), and while input arrives segments are reused.
+//
+// Segments are passed to the server as memfd descriptors (MIT-SHM 1.2), so that no System V
+// segment can outlive the program. If the server refuses the first segment, presents go through
+// PutImage instead.
+class ShmPresenter final : public Presenter {
+public:
+    ShmPresenter(xcb_connection_t* connection, xcb_gcontext_t gc, ImageFormat format);
+    ~ShmPresenter() override;
+    ShmPresenter(const ShmPresenter&) = delete;
+    ShmPresenter& operator=(const ShmPresenter&) = delete;
+
+    void Put(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& area) override;
+    void Seen(std::uint32_t sequence) override;
+
+    // Whether the server took the segments; false once presents go through PutImage.
+    bool UsesSharedMemory() const { return !refused_; }
+
+private:
+    struct Segment {
+        xcb_shm_seg_t Id = 0;
+        std::uint8_t* Memory = nullptr;
+        std::size_t Size = 0;
+        std::optional<std::uint32_t> PendingPut; // sequence number of the put still to be done
+    };
+
+    static constexpr std::size_t MaximumSegments = 2;
+
+    Segment* Acquire(std::size_t bytes);
+    std::optional<Segment> Create(std::size_t bytes);
+    void Release(std::vector<Segment>::iterator segment);
+
+    xcb_connection_t* connection_;
+    xcb_gcontext_t gc_;
+    ImageFormat format_;
+    std::vector<Segment> segments_;
+    bool attachChecked_ = false;
+    bool refused_ = false;
+    PutImagePresenter fallback_;
+};
+
+} // namespace wsi::x11

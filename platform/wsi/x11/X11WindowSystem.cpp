@@ -1,0 +1,369 @@
+#include "wsi/x11/X11WindowSystem.h"
+
+#include "wsi/DisplayUnavailable.h"
+#include "wsi/x11/LostConnection.h"
+#include "wsi/x11/PutImagePresenter.h"
+#include "wsi/x11/ShmPresenter.h"
+#include "wsi/x11/X11Window.h"
+#include "wsi/x11/XcbReply.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <poll.h>
+#include <sys/socket.h>
+#include <xcb/randr.h>
+#include <xcb/shm.h>
+
+namespace wsi {
+
+namespace {
+
+constexpr int DefaultPixelsPerInch = 96;
+constexpr std::uint32_t LongestResourceText = 1 << 22; // in 4-byte units, as GetProperty counts
+
+std::string DisplayNameFor(const std::string& displayName) {
+    const char* fromEnvironment = std::getenv("DISPLAY");
+    return !displayName.empty() ? displayName : fromEnvironment ? fromEnvironment : "";
+}
+
+const char* ConnectionFailure(int error) {
+    switch (error) {
+    case XCB_CONN_CLOSED_PARSE_ERR:
+        return "not a valid display name";
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+        return "the display has no such screen";
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
+        return "out of memory";
+    default:
+        return "no X server accepted the connection";
+    }
+}
+
+xcb_connection_t* Connect(const std::string& displayName, int& screenNumber) {
+    xcb_connection_t* connection =
+        xcb_connect(displayName.empty() ? nullptr : displayName.c_str(), &screenNumber);
+    if (const int error = xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        throw DisplayUnavailable(
+            "cannot open a display: the display named by DISPLAY=\"" + DisplayNameFor(displayName) +
+            "\" could not be opened (" + ConnectionFailure(error) +
+            "); to run without a screen use: xvfb-run " + program_invocation_name);
+    }
+    return connection;
+}
+
+xcb_screen_t* ScreenOf(xcb_connection_t* connection, int number) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < number && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem == 0)
+        throw DisplayUnavailable("cannot open a display: the display has no screen " +
+                                 std::to_string(number));
+    return screens.data;
+}
+
+const char* VisualClassName(std::uint8_t visualClass) {
+    constexpr const char* Names[] = {"StaticGray",  "GrayScale", "StaticColor",
+                                     "PseudoColor", "TrueColor", "DirectColor"};
+    return visualClass < std::size(Names) ? Names[visualClass] : "unknown";
+}
+
+std::optional<x11::ImageFormat> FormatOfVisual(const xcb_setup_t& setup,
+                                               const xcb_visualtype_t& visual, int depth) {
+    const bool supportedDepth =
+        depth == 15 || depth == 16 || depth == 24 || depth == 30 || depth == 32;
+    if (visual._class != XCB_VISUAL_CLASS_TRUE_COLOR || !supportedDepth)
+        return std::nullopt;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(&setup); formats.rem > 0;
+         xcb_format_next(&formats)) {
+        if (formats.data->depth != depth)
+            continue;
+        auto pixels = x11::PixelFormat::Make(depth, formats.data->bits_per_pixel, visual.red_mask,
+                                             visual.green_mask, visual.blue_mask,
+                                             setup.image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST);
+        if (!pixels)
+            return std::nullopt;
+        return x11::ImageFormat{*pixels, std::uint8_t(depth), formats.data->scanline_pad / 8};
+    }
+    return std::nullopt;
+}
+
+// The image format of the screen's default visual; any visual the program cannot draw on
+// correctly is refused here, so that no window ever shows black or blank.
+x11::ImageFormat FormatOf(xcb_connection_t* connection, const xcb_screen_t& screen) {
+    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0;
+         xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+             xcb_visualtype_next(&visuals)) {
+            if (visuals.data->visual_id != screen.root_visual)
+                continue;
+            if (auto format =
+                    FormatOfVisual(*xcb_get_setup(connection), *visuals.data, depths.data->depth))
+                return *format;
+            throw DisplayUnavailable(
+                std::string("the display's default visual is ") +
+                VisualClassName(visuals.data->_class) + " of depth " +
+                std::to_string(depths.data->depth) +
+                "; only TrueColor visuals of depth 15, 16, 24, 30 or 32 are supported");
+        }
+    }
+    throw DisplayUnavailable("the display's default visual is not among its visuals");
+}
+
+bool IsLocal(xcb_connection_t* connection) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    return getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&address),
+                       &length) == 0 &&
+           address.ss_family == AF_UNIX;
+}
+
+x11::DesktopResources ReadResources(xcb_connection_t* connection,
+                                    xcb_get_property_cookie_t cookie) {
+    const x11::XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, cookie, nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    const auto resources =
+        x11::ParseDesktopResources({text, std::size_t(xcb_get_property_value_length(reply.get()))});
+    if (resources.RejectedDpi)
+        std::fprintf(stderr, "%s: ignoring Xft.dpi \"%s\": not a resolution from %d to %d ppi\n",
+                     program_invocation_short_name, resources.RejectedDpi->c_str(),
+                     x11::LowestPixelsPerInch, x11::HighestPixelsPerInch);
+    return resources;
+}
+
+x11::ScreenLayout ReadMonitors(xcb_connection_t* connection, const xcb_screen_t& screen,
+                               std::optional<xcb_randr_get_monitors_cookie_t> cookie) {
+    x11::ScreenLayout layout;
+    layout.Root = {0, 0, screen.width_in_pixels, screen.height_in_pixels};
+    if (!cookie)
+        return layout;
+    const x11::XcbReply<xcb_randr_get_monitors_reply_t> reply(
+        xcb_randr_get_monitors_reply(connection, *cookie, nullptr));
+    if (!reply)
+        return layout;
+    for (auto monitors = xcb_randr_get_monitors_monitors_iterator(reply.get()); monitors.rem > 0;
+         xcb_randr_monitor_info_next(&monitors)) {
+        const xcb_randr_monitor_info_t& monitor = *monitors.data;
+        if (monitor.primary)
+            layout.Primary = layout.Monitors.size();
+        layout.Monitors.push_back(
+            {monitor.x, monitor.y, monitor.x + monitor.width, monitor.y + monitor.height});
+    }
+    return layout;
+}
+
+bool ServerTakesShmDescriptors(xcb_connection_t* connection,
+                               std::optional<xcb_shm_query_version_cookie_t> cookie) {
+    if (!cookie)
+        return false;
+    const x11::XcbReply<xcb_shm_query_version_reply_t> reply(
+        xcb_shm_query_version_reply(connection, *cookie, nullptr));
+    return reply &&
+           (reply->major_version > 1 || (reply->major_version == 1 && reply->minor_version >= 2));
+}
+
+std::int64_t NowNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+} // namespace
+
+X11WindowSystem::X11WindowSystem(const std::string& displayName) {
+    int screenNumber = 0;
+    connection_.reset(Connect(displayName, screenNumber));
+    xcb_connection_t* connection = connection_.get();
+    screen_ = ScreenOf(connection, screenNumber);
+    format_ = FormatOf(connection, *screen_);
+    // Everything start-up asks of the server goes out together, so that waiting for the answers
+    // costs about two round trips: the extensions' presence, then their versions.
+    xcb_prefetch_extension_data(connection, &xcb_shm_id);
+    xcb_prefetch_extension_data(connection, &xcb_randr_id);
+    xcb_prefetch_maximum_request_length(connection);
+    x11::AtomRequests atoms(connection);
+    const xcb_get_property_cookie_t resources =
+        xcb_get_property(connection, 0, screen_->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
+                         0, LongestResourceText);
+    keyboard_ = std::make_unique<x11::Keyboard>(connection);
+    std::optional<xcb_shm_query_version_cookie_t> shmVersion;
+    if (const auto* shm = xcb_get_extension_data(connection, &xcb_shm_id);
+        shm && shm->present && IsLocal(connection))
+        shmVersion = xcb_shm_query_version(connection);
+    std::optional<xcb_randr_get_monitors_cookie_t> monitors;
+    if (const auto* randr = xcb_get_extension_data(connection, &xcb_randr_id);
+        randr && randr->present) {
+        xcb_discard_reply(connection, xcb_randr_query_version(connection, 1, 5).sequence);
+        monitors = xcb_randr_get_monitors(connection, screen_->root, 1);
+    }
+    atoms_ = atoms.Collect();
+    resources_ = ReadResources(connection, resources);
+    layout_ = ReadMonitors(connection, *screen_, monitors);
+    sharedMemory_ = ServerTakesShmDescriptors(connection, shmVersion);
+    CheckConnection();
+
+    translator_ =
+        std::make_unique<x11::EventTranslator>(connection, screen_->root, atoms_, *keyboard_);
+    gc_ = xcb_generate_id(connection);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(connection, gc_, screen_->root, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    if (sharedMemory_)
+        presenter_ = std::make_unique<x11::ShmPresenter>(connection, gc_, format_);
+    else
+        presenter_ = std::make_unique<x11::PutImagePresenter>(connection, gc_, format_);
+}
+
+X11WindowSystem::~X11WindowSystem() {
+    presenter_.reset();
+    xcb_free_gc(connection_.get(), gc_);
+    xcb_flush(connection_.get());
+}
+
+std::unique_ptr<Window> X11WindowSystem::CreateWindow(const WindowParams& params) {
+    return std::make_unique<X11Window>(*this, params);
+}
+
+std::optional<Event> X11WindowSystem::WaitEvent(std::optional<Millis> deadline) {
+    for (;;) {
+        if (auto event = PollEvent())
+            return event;
+        Flush();
+        if (deadline && Now() >= *deadline)
+            return std::nullopt;
+        Sleep(deadline);
+    }
+}
+
+std::optional<Event> X11WindowSystem::PollEvent() {
+    if (signals_.TakeRequest()) {
+        Event close;
+        close.Type = Event::Kind::CloseRequested;
+        close.Target = windows_.empty() ? nullptr : windows_.front();
+        return close;
+    }
+    // XCB hands out what it has queued first, then reads what the socket holds.
+    while (const x11::XcbReply<xcb_generic_event_t> report{xcb_poll_for_event(connection_.get())}) {
+        presenter_->Seen(report->full_sequence);
+        if (auto event = translator_->Translate(*report, windows_))
+            return event;
+    }
+    CheckConnection();
+    return std::nullopt;
+}
+
+Millis X11WindowSystem::Now() const {
+    return NowNanoseconds() / 1'000'000;
+}
+
+int X11WindowSystem::PixelsPerInch() const {
+    return resources_.PixelsPerInch.value_or(DefaultPixelsPerInch);
+}
+
+gdi::SIZE X11WindowSystem::ScreenSize() const {
+    const gdi::RECT main = layout_.Main();
+    return {main.Width(), main.Height()};
+}
+
+bool X11WindowSystem::UsesSharedMemory() const {
+    const auto* shm = dynamic_cast<const x11::ShmPresenter*>(presenter_.get());
+    return shm != nullptr && shm->UsesSharedMemory();
+}
+
+xcb_window_t X11WindowSystem::CreateNativeWindow(const WindowParams& params) {
+    xcb_connection_t* connection = connection_.get();
+    const gdi::SIZE size{std::clamp(params.ClientWidth, 1, 32767),
+                         std::clamp(params.ClientHeight, 1, 32767)};
+    std::optional<gdi::POINT> position;
+    std::optional<xcb_window_t> owner;
+    if (params.Role == WindowRole::Dialog) {
+        position = x11::PlaceDialog(layout_, ClientAreaOnRoot(params.Owner), size);
+        if (const auto* ownerWindow = dynamic_cast<const X11Window*>(params.Owner))
+            owner = ownerWindow->Id();
+    }
+    const xcb_window_t id = xcb_generate_id(connection);
+    // Without a background the server leaves exposed parts as they are until the program
+    // presents them, instead of flashing a colour first.
+    const std::uint32_t values[] = {
+        XCB_BACK_PIXMAP_NONE,
+        XCB_GRAVITY_NORTH_WEST,
+        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS |
+            XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
+            XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+            XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_FOCUS_CHANGE,
+    };
+    const gdi::POINT at = position.value_or(gdi::POINT{});
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, id, screen_->root, std::int16_t(at.x),
+                      std::int16_t(at.y), std::uint16_t(size.cx), std::uint16_t(size.cy), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
+                      XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK, values);
+    x11::WindowProperties properties = PropertiesOf(id);
+    properties.SetInitial(params, owner);
+    properties.SetCaption(params.Caption);
+    properties.SetSizeHints(size, params.Resizable, position);
+    return id;
+}
+
+std::size_t X11WindowSystem::MaximumRequestBytes() const {
+    return std::size_t(xcb_get_maximum_request_length(connection_.get())) * 4;
+}
+
+void X11WindowSystem::Present(xcb_window_t window, const gdi::Surface& pixels,
+                              const gdi::RECT& area) {
+    presenter_->Put(window, pixels, area);
+    Flush();
+}
+
+void X11WindowSystem::Flush() {
+    if (xcb_flush(connection_.get()) <= 0)
+        x11::EndForLostConnection();
+}
+
+void X11WindowSystem::Register(X11Window& window) {
+    windows_.push_back(&window);
+}
+
+void X11WindowSystem::Forget(X11Window& window) {
+    std::erase(windows_, &window);
+}
+
+void X11WindowSystem::Sleep(std::optional<Millis> deadline) {
+    pollfd descriptors[] = {{xcb_get_file_descriptor(connection_.get()), POLLIN, 0},
+                            {signals_.WakeDescriptor(), POLLIN, 0}};
+    timespec timeout{};
+    if (deadline) {
+        // To the nanosecond, so that the clock has reached the deadline on waking.
+        const std::int64_t remaining =
+            std::max<std::int64_t>(0, *deadline * 1'000'000 - NowNanoseconds());
+        timeout = {time_t(remaining / 1'000'000'000), long(remaining % 1'000'000'000)};
+    }
+    // An interruption (a signal) only ends the sleep early; the caller looks again.
+    ppoll(descriptors, std::size(descriptors), deadline ? &timeout : nullptr, nullptr);
+}
+
+std::optional<gdi::RECT> X11WindowSystem::ClientAreaOnRoot(const Window* window) {
+    const auto* x11Window = dynamic_cast<const X11Window*>(window);
+    if (x11Window == nullptr)
+        return std::nullopt;
+    const x11::XcbReply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        connection_.get(),
+        xcb_translate_coordinates(connection_.get(), x11Window->Id(), screen_->root, 0, 0),
+        nullptr));
+    if (!origin)
+        return std::nullopt;
+    const gdi::SIZE size = x11Window->ClientSize();
+    return gdi::RECT{origin->dst_x, origin->dst_y, origin->dst_x + size.cx,
+                     origin->dst_y + size.cy};
+}
+
+void X11WindowSystem::CheckConnection() const {
+    if (xcb_connection_has_error(connection_.get()))
+        x11::EndForLostConnection();
+}
+
+} // namespace wsi

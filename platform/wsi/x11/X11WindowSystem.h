@@ -1,0 +1,88 @@
+#pragma once
+
+#include "wsi/WindowSystem.h"
+#include "wsi/x11/Atoms.h"
+#include "wsi/x11/DesktopResources.h"
+#include "wsi/x11/DialogPlacement.h"
+#include "wsi/x11/EventTranslator.h"
+#include "wsi/x11/Keyboard.h"
+#include "wsi/x11/Presenter.h"
+#include "wsi/x11/TerminationSignals.h"
+#include "wsi/x11/WindowProperties.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace wsi {
+
+class X11Window;
+
+// The window system on an X server, over one XCB connection: windows on the screen's default
+// visual (TrueColor of depth 15, 16, 24, 30 or 32), input, the desktop's resolution and text
+// settings from its X resources, and the screen's size from RandR.
+//
+// Waiting is one poll() on the connection (and on the pipe that SIGTERM and SIGINT write to,
+// which become a close request for the first window) with the deadline as its timeout. A lost
+// connection ends the process with a message and status 1. Windows must be destroyed before
+// their window system.
+class X11WindowSystem final : public WindowSystem {
+public:
+    // Opens the display `displayName`, or DISPLAY's when it is empty. Throws DisplayUnavailable,
+    // with a message for stderr, when it cannot be opened or its visual is not one of the above.
+    explicit X11WindowSystem(const std::string& displayName = {});
+    ~X11WindowSystem() override;
+    X11WindowSystem(const X11WindowSystem&) = delete;
+    X11WindowSystem& operator=(const X11WindowSystem&) = delete;
+
+    std::unique_ptr<Window> CreateWindow(const WindowParams& params) override;
+    std::optional<Event> WaitEvent(std::optional<Millis> deadline) override;
+    std::optional<Event> PollEvent() override;
+    Millis Now() const override;
+    int PixelsPerInch() const override;
+    gdi::DesktopTextSettings TextSettings() const override { return resources_.Text; }
+    gdi::SIZE ScreenSize() const override;
+
+    // Whether presents go through shared memory.
+    bool UsesSharedMemory() const;
+
+    // For the windows.
+    xcb_connection_t* Connection() const { return connection_.get(); }
+    xcb_window_t CreateNativeWindow(const WindowParams& params);
+    x11::WindowProperties PropertiesOf(xcb_window_t window) const {
+        return {connection_.get(), atoms_, window};
+    }
+    std::size_t MaximumRequestBytes() const;
+    void Present(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& area);
+    // Sends what is buffered; a connection that has gone ends the process.
+    void Flush();
+    void Register(X11Window& window);
+    void Forget(X11Window& window);
+
+private:
+    struct Disconnector {
+        void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+    };
+
+    void Sleep(std::optional<Millis> deadline);
+    std::optional<gdi::RECT> ClientAreaOnRoot(const Window* window);
+    void CheckConnection() const;
+
+    std::unique_ptr<xcb_connection_t, Disconnector> connection_;
+    xcb_screen_t* screen_ = nullptr;
+    x11::ImageFormat format_;
+    x11::Atoms atoms_;
+    x11::DesktopResources resources_;
+    x11::ScreenLayout layout_;
+    std::unique_ptr<x11::Keyboard> keyboard_;
+    std::unique_ptr<x11::EventTranslator> translator_;
+    xcb_gcontext_t gc_ = 0;
+    std::unique_ptr<x11::Presenter> presenter_;
+    bool sharedMemory_ = false;
+    x11::TerminationSignals signals_;
+    std::vector<X11Window*> windows_; // in creation order
+};
+
+} // namespace wsi

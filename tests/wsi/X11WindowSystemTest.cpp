@@ -1,0 +1,431 @@
+#include "wsi/x11/X11WindowSystem.h"
+
+#include "wsi/DisplayUnavailable.h"
+#include "wsi/PrivateXServer.h"
+#include "wsi/TestClient.h"
+#include "wsi/x11/X11Window.h"
+
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using wsi::Event;
+using wsi::X11Window;
+using wsi::X11WindowSystem;
+using Kind = Event::Kind;
+
+constexpr wsi::Millis Deadline = 5000;
+
+wsi::WindowParams Params(int width, int height) {
+    wsi::WindowParams params;
+    params.Caption = "probe";
+    params.ClientWidth = width;
+    params.ClientHeight = height;
+    params.AppId = "x11-test";
+    return params;
+}
+
+xcb_window_t IdOf(const wsi::Window& window) {
+    return dynamic_cast<const X11Window&>(window).Id();
+}
+
+// The next event that `wanted` accepts, skipping others; nothing by the deadline.
+std::optional<Event> WaitFor(wsi::WindowSystem& system,
+                             const std::function<bool(const Event&)>& wanted) {
+    const wsi::Millis deadline = system.Now() + Deadline;
+    while (auto event = system.WaitEvent(deadline)) {
+        if (wanted(*event))
+            return event;
+    }
+    return std::nullopt;
+}
+
+// Waits until the server has carried out everything the window system asked of it.
+void RoundTrip(X11WindowSystem& system) {
+    system.WaitEvent(system.Now());
+    std::free(xcb_get_input_focus_reply(system.Connection(),
+                                        xcb_get_input_focus(system.Connection()), nullptr));
+}
+
+std::optional<Event> WaitFor(wsi::WindowSystem& system, Kind kind) {
+    return WaitFor(system, [kind](const Event& e) { return e.Type == kind; });
+}
+
+void Fill(gdi::Surface& surface, const gdi::RECT& rect, gdi::COLORREF colour) {
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            surface.SetPixel(x, y, colour);
+}
+
+// One screen: the server's pixel for a colour, written out by hand for its visual.
+struct ScreenCase {
+    std::string Name;
+    std::string Screen;
+    std::vector<std::string> Arguments;
+    bool SharedMemory;
+    std::function<std::uint32_t(int r, int g, int b)> Expected;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class PresentTest : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(PresentTest, ShowsThePresentedPixelsInTheScreensFormat) {
+    const ScreenCase& c = GetParam();
+    PrivateXServer server(c.Screen, c.Arguments);
+    X11WindowSystem system(server.Display());
+    EXPECT_EQ(system.UsesSharedMemory(), c.SharedMemory);
+    const auto window = system.CreateWindow(Params(40, 30));
+    const gdi::COLORREF colours[] = {gdi::RGB(0x12, 0x34, 0x56), gdi::RGB(0xFF, 0x80, 0x00),
+                                     gdi::RGB(0x00, 0xFF, 0x7F), gdi::RGB(0xFF, 0xFF, 0xFF),
+                                     gdi::RGB(0, 0, 0)};
+    for (int i = 0; i < 5; ++i)
+        Fill(window->Pixels(), {0, i * 6, 40, i * 6 + 6}, colours[i]);
+    window->Show();
+    ASSERT_TRUE(WaitFor(system, Kind::Exposed));
+    window->Present(window->Pixels().Bounds());
+    // A second present of a part, from a segment that may still be busy with the first.
+    Fill(window->Pixels(), {10, 0, 21, 30}, gdi::RGB(0x80, 0x40, 0xC0));
+    window->Present({10, 0, 21, 30});
+    RoundTrip(system);
+
+    TestClient client(server.Display());
+    const std::vector<std::uint32_t> shown = client.Pixels(IdOf(*window), 0, 0, 40, 30);
+    ASSERT_EQ(shown.size(), 40u * 30u);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const gdi::COLORREF colour =
+                x >= 10 && x < 21 ? gdi::RGB(0x80, 0x40, 0xC0) : colours[y / 6];
+            ASSERT_EQ(
+                shown[std::size_t(y * 40 + x)],
+                c.Expected(gdi::GetRValue(colour), gdi::GetGValue(colour), gdi::GetBValue(colour)))
+                << "at (" << x << ", " << y << ")";
+        }
+    }
+}
+
+std::uint32_t Rgb24(int r, int g, int b) {
+    return std::uint32_t(r << 16 | g << 8 | b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PresentTest,
+    testing::Values(
+        ScreenCase{"Depth24", "320x200x24", {}, true, Rgb24},
+        ScreenCase{
+            "Depth24WithoutSharedMemory", "320x200x24", {"-extension", "MIT-SHM"}, false, Rgb24},
+        ScreenCase{"Depth16",
+                   "320x200x16",
+                   {},
+                   true,
+                   [](int r, int g, int b) {
+                       return std::uint32_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+                   }},
+        ScreenCase{"Depth15WithoutSharedMemory",
+                   "320x200x15",
+                   {"-extension", "MIT-SHM"},
+                   false,
+                   [](int r, int g, int b) {
+                       return std::uint32_t((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+                   }},
+        ScreenCase{"Depth30",
+                   "320x200x30",
+                   {},
+                   true,
+                   [](int r, int g, int b) {
+                       const auto wide = [](int v) { return std::uint32_t(v << 2 | v >> 6); };
+                       return wide(r) << 20 | wide(g) << 10 | wide(b);
+                   }}),
+    [](const auto& caseInfo) { return caseInfo.param.Name; });
+
+TEST(X11WindowSystemTest, AScreenOfAnotherVisualFailsAtOnceSayingWhich) {
+    PrivateXServer server("320x200x8");
+    try {
+        X11WindowSystem system(server.Display());
+        FAIL() << "an 8-bit screen was accepted";
+    } catch (const wsi::DisplayUnavailable& e) {
+        EXPECT_STREQ(e.what(), "the display's default visual is PseudoColor of depth 8; only "
+                               "TrueColor visuals of depth 15, 16, 24, 30 or 32 are supported");
+    }
+}
+
+TEST(X11WindowSystemTest, ADisplayThatIsNotThereIsUnavailable) {
+    EXPECT_THROW(X11WindowSystem system(":65000"), wsi::DisplayUnavailable);
+}
+
+class X11WindowTest : public testing::Test {
+protected:
+    PrivateXServer server_;
+    TestClient client_{server_.Display()};
+};
+
+TEST_F(X11WindowTest, CarriesItsNameClassIconProtocolsProcessAndFixedSize) {
+    X11WindowSystem system(server_.Display());
+    wsi::WindowParams params = Params(120, 40);
+    params.Caption = "Grüße";
+    params.Resizable = false;
+    const auto window = system.CreateWindow(params);
+    window->SetIcon({2, 1, {0xFF112233, 0x80FFFFFF}});
+    RoundTrip(system);
+    const xcb_window_t id = IdOf(*window);
+
+    EXPECT_EQ(client_.Text(id, "_NET_WM_NAME"), "Grüße");
+    xcb_atom_t type = 0;
+    EXPECT_EQ(client_.Property(id, "WM_NAME", &type).size(), std::string("Grüße").size());
+    EXPECT_EQ(type, client_.Atom("UTF8_STRING"));
+    EXPECT_EQ(client_.Text(id, "WM_CLASS"), std::string("x11-test\0x11-test\0", 18));
+    EXPECT_EQ(client_.Cardinals(id, "_NET_WM_ICON"),
+              (std::vector<std::uint32_t>{2, 1, 0xFF112233, 0x80FFFFFF}));
+    EXPECT_EQ(client_.Cardinals(id, "WM_PROTOCOLS"),
+              (std::vector<std::uint32_t>{client_.Atom("WM_DELETE_WINDOW"),
+                                          client_.Atom("_NET_WM_PING")}));
+    EXPECT_EQ(client_.Cardinals(id, "_NET_WM_PID"),
+              std::vector<std::uint32_t>{std::uint32_t(getpid())});
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    EXPECT_EQ(client_.Text(id, "WM_CLIENT_MACHINE"), host);
+    EXPECT_EQ(client_.Cardinals(id, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::uint32_t>{client_.Atom("_NET_WM_WINDOW_TYPE_NORMAL")});
+    const std::vector<std::uint32_t> hints = client_.Cardinals(id, "WM_NORMAL_HINTS");
+    ASSERT_EQ(hints.size(), 18u);
+    // Minimum and maximum size are the window's size.
+    EXPECT_EQ((std::vector<std::uint32_t>(hints.begin() + 5, hints.begin() + 9)),
+              (std::vector<std::uint32_t>{120, 40, 120, 40}));
+    EXPECT_THROW(window->SetIcon({2, 2, {1}}), std::invalid_argument);
+}
+
+TEST_F(X11WindowTest, ADialogIsAModalTransientCentredOverItsOwnerAndWhollyOnTheScreen) {
+    X11WindowSystem system(server_.Display());
+    const auto owner = system.CreateWindow(Params(400, 300));
+    owner->Show();
+    ASSERT_TRUE(WaitFor(system, Kind::Exposed));
+    wsi::WindowParams params = Params(200, 100);
+    params.Role = wsi::WindowRole::Dialog;
+    params.Owner = owner.get();
+    const auto centred = system.CreateWindow(params);
+    RoundTrip(system);
+    const xcb_window_t id = IdOf(*centred);
+    EXPECT_EQ(client_.Cardinals(id, "WM_TRANSIENT_FOR"), std::vector<std::uint32_t>{IdOf(*owner)});
+    EXPECT_EQ(client_.Cardinals(id, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::uint32_t>{client_.Atom("_NET_WM_WINDOW_TYPE_DIALOG")});
+    EXPECT_EQ(client_.Cardinals(id, "_NET_WM_STATE"),
+              std::vector<std::uint32_t>{client_.Atom("_NET_WM_STATE_MODAL")});
+    EXPECT_EQ(client_.Position(id), (std::pair<int, int>{100, 100}));
+
+    // An owner in the bottom-right corner: the dialog moves up and left onto the screen.
+    const std::uint32_t corner[] = {1180, 760};
+    xcb_configure_window(client_.Connection(), IdOf(*owner),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
+    client_.Sync();
+    const auto moved = system.CreateWindow(params);
+    RoundTrip(system);
+    EXPECT_EQ(client_.Position(IdOf(*moved)), (std::pair<int, int>{1080, 700}));
+
+    params.Owner = nullptr;
+    const auto unowned = system.CreateWindow(params);
+    RoundTrip(system);
+    EXPECT_EQ(client_.Position(IdOf(*unowned)), (std::pair<int, int>{540, 350}));
+    EXPECT_TRUE(client_.Property(IdOf(*unowned), "WM_TRANSIENT_FOR").empty());
+}
+
+TEST_F(X11WindowTest, ScreenSizeIsThePrimaryMonitorsOrTheRootWindows) {
+    X11WindowSystem system(server_.Display());
+    EXPECT_EQ(system.ScreenSize(), (gdi::SIZE{1280, 800}));
+}
+
+TEST_F(X11WindowTest, KeysComeWithTheModifiersHeldOnceTheyHappen) {
+    X11WindowSystem system(server_.Display());
+    const auto window = system.CreateWindow(Params(100, 100));
+    window->Show();
+    ASSERT_TRUE(WaitFor(system, Kind::Exposed));
+    xcb_set_input_focus(client_.Connection(), XCB_INPUT_FOCUS_POINTER_ROOT, IdOf(*window),
+                        XCB_CURRENT_TIME);
+    constexpr std::uint32_t ShiftL = 0xFFE1, ControlL = 0xFFE3, AltL = 0xFFE9, Tab = 0xFF09,
+                            KeypadEnter = 0xFF8D, Space = 0x20, Escape = 0xFF1B, A = 0x61;
+    struct Stroke {
+        std::uint32_t Keysym;
+        bool Press;
+        Kind Type;
+        wsi::Key Code;
+        std::uint16_t Shift;
+    };
+    const Stroke strokes[] = {
+        {ShiftL, true, Kind::KeyDown, wsi::Key::Other, wsi::ShiftKey},
+        {Tab, true, Kind::KeyDown, wsi::Key::Tab, wsi::ShiftKey},
+        {Tab, false, Kind::KeyUp, wsi::Key::Tab, wsi::ShiftKey},
+        {ShiftL, false, Kind::KeyUp, wsi::Key::Other, 0},
+        {KeypadEnter, true, Kind::KeyDown, wsi::Key::Return, 0},
+        {ControlL, true, Kind::KeyDown, wsi::Key::Other, wsi::CtrlKey},
+        {AltL, true, Kind::KeyDown, wsi::Key::Other, wsi::CtrlKey | wsi::AltKey},
+        {Space, true, Kind::KeyDown, wsi::Key::Space, wsi::CtrlKey | wsi::AltKey},
+        {AltL, false, Kind::KeyUp, wsi::Key::Other, wsi::CtrlKey},
+        {ControlL, false, Kind::KeyUp, wsi::Key::Other, 0},
+        {Escape, true, Kind::KeyDown, wsi::Key::Escape, 0},
+        {A, true, Kind::KeyDown, wsi::Key::Other, 0},
+    };
+    for (const Stroke& stroke : strokes) {
+        client_.Key(stroke.Keysym, stroke.Press);
+        const auto event = WaitFor(system, [](const Event& e) {
+            return e.Type == Kind::KeyDown || e.Type == Kind::KeyUp;
+        });
+        ASSERT_TRUE(event) << std::hex << stroke.Keysym;
+        EXPECT_EQ(event->Type, stroke.Type) << std::hex << stroke.Keysym;
+        EXPECT_EQ(event->KeyCode, stroke.Code) << std::hex << stroke.Keysym;
+        EXPECT_EQ(event->Shift, stroke.Shift) << std::hex << stroke.Keysym;
+        EXPECT_EQ(event->Target, window.get());
+    }
+}
+
+TEST_F(X11WindowTest, ButtonsMotionAndLeavingCarryTheButtonsHeldAndTheWheelIsIgnored) {
+    X11WindowSystem system(server_.Display());
+    const auto window = system.CreateWindow(Params(100, 100));
+    window->Show();
+    ASSERT_TRUE(WaitFor(system, Kind::Exposed));
+    const auto mouse = [&](Kind kind) {
+        return WaitFor(system, [kind](const Event& e) { return e.Type == kind; });
+    };
+    client_.MoveTo(IdOf(*window), 10, 20);
+    ASSERT_TRUE(mouse(Kind::MouseMove));
+    client_.Button(4, true);
+    client_.Button(4, false);
+    client_.Button(3, true);
+    auto down = mouse(Kind::MouseDown);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->Button, wsi::MouseButton::Right);
+    EXPECT_EQ((std::pair{down->X, down->Y}), (std::pair{10, 20}));
+    EXPECT_EQ(down->Shift, wsi::RightButtonDown);
+    client_.MoveTo(IdOf(*window), 30, 40);
+    const auto drag = mouse(Kind::MouseMove);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ((std::pair{drag->X, drag->Y}), (std::pair{30, 40}));
+    EXPECT_EQ(drag->Shift, wsi::RightButtonDown);
+    client_.Button(2, true);
+    down = mouse(Kind::MouseDown);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->Button, wsi::MouseButton::Middle);
+    EXPECT_EQ(down->Shift, wsi::RightButtonDown | wsi::MiddleButtonDown);
+    client_.Button(2, false);
+    client_.Button(3, false);
+    const auto up = mouse(Kind::MouseUp);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->Button, wsi::MouseButton::Middle);
+    EXPECT_EQ(up->Shift, wsi::RightButtonDown);
+    const auto lastUp = mouse(Kind::MouseUp);
+    ASSERT_TRUE(lastUp);
+    EXPECT_EQ(lastUp->Shift, 0);
+    client_.MoveTo(client_.Root(), 500, 500);
+    EXPECT_TRUE(mouse(Kind::MouseLeave));
+}
+
+TEST_F(X11WindowTest, TheWindowManagersCloseAndPingAndASignalAreAnswered) {
+    X11WindowSystem system(server_.Display());
+    const auto window = system.CreateWindow(Params(50, 50));
+    const xcb_window_t id = IdOf(*window);
+    RoundTrip(system);
+    const auto send = [&](xcb_window_t to, const std::string& protocol, std::uint32_t mask) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = client_.Atom("WM_PROTOCOLS");
+        message.data.data32[0] = client_.Atom(protocol);
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        message.data.data32[2] = id;
+        xcb_send_event(client_.Connection(), 0, to, mask, reinterpret_cast<const char*>(&message));
+        client_.Sync();
+    };
+    // A window manager listens on the root window for the answer to its ping.
+    const std::uint32_t listen = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(client_.Connection(), client_.Root(), XCB_CW_EVENT_MASK, &listen);
+    send(id, "_NET_WM_PING", 0);
+    send(id, "WM_DELETE_WINDOW", 0);
+    const auto close = WaitFor(system, Kind::CloseRequested);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->Target, window.get());
+    bool answered = false;
+    for (auto deadline = system.Now() + Deadline; !answered && system.Now() < deadline;) {
+        xcb_generic_event_t* report = xcb_wait_for_event(client_.Connection());
+        answered = report != nullptr && (report->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+                   reinterpret_cast<xcb_client_message_event_t*>(report)->window == client_.Root();
+        std::free(report);
+    }
+    EXPECT_TRUE(answered);
+
+    raise(SIGTERM);
+    const auto terminated = WaitFor(system, Kind::CloseRequested);
+    ASSERT_TRUE(terminated);
+    EXPECT_EQ(terminated->Target, window.get());
+}
+
+TEST_F(X11WindowTest, FocusLossIsReportedButNotTheGrabsPseudoFocus) {
+    X11WindowSystem system(server_.Display());
+    const auto window = system.CreateWindow(Params(50, 50));
+    window->Show();
+    ASSERT_TRUE(WaitFor(system, Kind::Exposed));
+    xcb_connection_t* connection = client_.Connection();
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_NONE, IdOf(*window), XCB_CURRENT_TIME);
+    // A keyboard grab moves the focus for the grab's time only.
+    std::free(
+        xcb_grab_keyboard_reply(connection,
+                                xcb_grab_keyboard(connection, 0, client_.Root(), XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr));
+    xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_NONE, client_.Root(), XCB_CURRENT_TIME);
+    client_.Sync();
+    int lost = 0;
+    const wsi::Millis quiet = system.Now() + 300;
+    while (const auto event = system.WaitEvent(quiet))
+        lost += event->Type == Kind::FocusLost;
+    EXPECT_EQ(lost, 1);
+}
+
+TEST(X11ResourcesTest, PixelsPerInchComeFromXftDpiAndAnUnusableValueIsIgnored) {
+    struct Case {
+        const char* Resources;
+        int PixelsPerInch;
+    };
+    for (const Case& c : {Case{"", 96}, Case{"Xft.dpi:\t144\n", 144}, Case{"Xft.dpi: 10000\n", 96},
+                          Case{"*dpi: 120\nXft.dpi: 6\n", 96}}) {
+        PrivateXServer server;
+        TestClient client(server.Display());
+        const std::string text = c.Resources;
+        xcb_change_property(client.Connection(), XCB_PROP_MODE_REPLACE, client.Root(),
+                            XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
+                            std::uint32_t(text.size()), text.data());
+        client.Sync();
+        testing::internal::CaptureStderr();
+        const X11WindowSystem system(server.Display());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(system.PixelsPerInch(), c.PixelsPerInch) << c.Resources;
+        EXPECT_EQ(said.find("ignoring Xft.dpi") != std::string::npos,
+                  c.PixelsPerInch == 96 && !text.empty())
+            << said;
+    }
+}
+
+TEST(X11ConnectionTest, LosingTheDisplayEndsTheProcessWithAMessage) {
+    EXPECT_EXIT(
+        {
+            PrivateXServer server;
+            X11WindowSystem system(server.Display());
+            const auto window = system.CreateWindow(Params(50, 50));
+            window->Show();
+            server.Stop();
+            for (const wsi::Millis end = system.Now() + Deadline; system.Now() < end;)
+                system.WaitEvent(end);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(1), ": lost the connection to the display\n");
+}
+
+} // namespace
