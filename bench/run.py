@@ -28,6 +28,8 @@ import x11harness  # noqa: E402
 BUTTON_CENTRE = (492, 29)
 # GTK would otherwise look for an accessibility bus that a virtual server does not have.
 GTK_ENV = {"NO_AT_BRIDGE": "1", "GDK_BACKEND": "x11"}
+# Timer1's interval is 200 ms.
+TICKS_PER_SECOND = 5
 
 
 class Table:
@@ -160,6 +162,12 @@ def proc_wakeups(pid):
     return total
 
 
+def proc_shared_libraries(pid):
+    """The shared objects mapped into the process, the dynamic loader included."""
+    with open(f"/proc/{pid}/maps") as maps:
+        return len({line.split()[-1] for line in maps if ".so" in line.split()[-1]})
+
+
 def proc_rss_kib(pid):
     with open(f"/proc/{pid}/status") as status:
         return int(re.search(r"VmRSS:\s+(\d+)", status.read()).group(1))
@@ -195,24 +203,27 @@ def idle_cost(x, argv, title, ticking, seconds, env=None):
 
 
 def start_up(x, first_frame, argv, title, env=None, refresh=True):
-    """Milliseconds from exec to the first frame showing white at (2, 2), and resident memory
-    after the first frame and (when `refresh`) after the first refresh."""
+    """Milliseconds from exec to the first frame showing white at (2, 2), resident memory after
+    the first frame and (when `refresh`) after the first refresh, and the shared libraries then
+    mapped."""
     probe = x.run([first_frame, title, "2", "2", *argv], env)
     mapped, painted, pid = (int(f) for f in probe.wait_for_line(r"^-?\d+ -?\d+ \d+$").split())
     if painted < 0:
         raise x11harness.HarnessError(f"{argv[0]} showed no first frame")
     rss_first = proc_rss_kib(pid)
     if not refresh:
+        libraries = proc_shared_libraries(pid)
         os.kill(pid, 9)
         probe.wait()
-        return painted / 1000, rss_first, None
+        return painted / 1000, rss_first, None, libraries
     window = x.find_window(title)
     x.click(window, *BUTTON_CENTRE)
     x.wait_until(lambda: strip_drawn(x, window), "the strip after the click")
     rss_refreshed = proc_rss_kib(pid)
+    libraries = proc_shared_libraries(pid)
     os.kill(pid, 9)
     probe.wait()
-    return painted / 1000, rss_first, rss_refreshed
+    return painted / 1000, rss_first, rss_refreshed, libraries
 
 
 def desktop_section(table, build, args):
@@ -223,19 +234,28 @@ def desktop_section(table, build, args):
         table.section(f"4. idle over {args.idle_seconds:g} s under Xvfb: CPU of one core, wake-ups")
         for label, ticking in (("timer running", True), ("timer off", False)):
             cpu, wakes = idle_cost(x, ours, "Form1", ticking, args.idle_seconds)
-            peer, ratio = "skipped (not built)", ""
+            peer, ratio, peer_cpu = "skipped (not built)", "", None
             if gtk:
                 peer_cpu, peer_wakes = idle_cost(x, [gtk], "GtkStrip", ticking,
                                                  args.idle_seconds, GTK_ENV)
                 peer = f"{peer_cpu:.3f}%, {peer_wakes:.1f}/s"
-            goal, met = (("< 0.1%", cpu < 0.1) if ticking else ("0 wake-ups", wakes == 0))
-            table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer, ratio, goal, met)
+            if not ticking:
+                table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer, "", "0 wake-ups", wakes == 0)
+                continue
+            if peer_cpu:
+                ratio = f"1/{peer_cpu / max(cpu, 1e-6):.1f} of the peer"
+            met = cpu < 0.1 and (peer_cpu is None or cpu * 5 <= peer_cpu)
+            table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer, ratio,
+                      "< 0.1%, <= 1/5 of the peer", met)
+            per_tick = wakes / TICKS_PER_SECOND
+            # A wake-up that falls outside the measured window's ends blurs the count a little.
+            table.add("  wake-ups per tick", f"{per_tick:.2f}", goal="1", met=per_tick <= 1.05)
 
         table.section("5. start-up under Xvfb: exec to first frame; resident memory")
         if not first_frame:
             table.add("start-up", "skipped (first_frame not built)")
             return
-        floor = executable(build, "bench", "startup", "sdl_floor_window")
+        floor = executable(build, "bench", "startup", "xcb_floor_window")
         # The three take turns, so that a change in the machine's load falls on all of them.
         samples, peer_samples, floors = [], [], []
         for _ in range(args.starts):
@@ -243,21 +263,29 @@ def desktop_section(table, build, args):
             if gtk:
                 peer_samples.append(start_up(x, first_frame, [gtk], "GtkStrip", GTK_ENV))
             if floor:
-                floors.append(start_up(x, first_frame, [floor], "SdlFloor", refresh=False))
+                floors.append(start_up(x, first_frame, [floor], "XcbFloor", refresh=False))
         for index, label, unit, goal in ((0, "exec to first frame", "ms", 5),
                                          (1, "RSS after first frame", "KiB", 2),
                                          (2, "RSS after first refresh", "KiB", 2)):
             value = statistics.median(s[index] for s in samples)
+            digits = ".1f" if unit == "ms" else ".0f"
             if not peer_samples:
-                table.add(label, f"{value:.0f} {unit}", "skipped (not built)")
+                table.add(label, f"{value:{digits}} {unit}", "skipped (not built)")
                 continue
             peer = statistics.median(s[index] for s in peer_samples)
-            table.add(label, f"{value:.0f} {unit}", f"{peer:.0f} {unit}",
+            table.add(label, f"{value:{digits}} {unit}", f"{peer:{digits}} {unit}",
                       f"1/{peer / value:.1f} of the peer", f"<= 1/{goal} of the peer",
                       value * goal <= peer)
+        libraries = statistics.median(s[3] for s in samples)
+        peer_libraries = (f"{statistics.median(s[3] for s in peer_samples):.0f}"
+                          if peer_samples else "skipped (not built)")
+        table.add("shared libraries mapped", f"{libraries:.0f}", peer_libraries, goal="<= 20",
+                  met=libraries <= 20)
         if floors:
-            table.add("  floor: bare SDL window", f"{statistics.median(f[0] for f in floors):.0f} ms, "
-                      f"{statistics.median(f[1] for f in floors):.0f} KiB")
+            table.add("  floor: bare XCB window + SHM",
+                      f"{statistics.median(f[0] for f in floors):.1f} ms, "
+                      f"{statistics.median(f[1] for f in floors):.0f} KiB, "
+                      f"{statistics.median(f[3] for f in floors):.0f} libraries")
 
 
 def main():
