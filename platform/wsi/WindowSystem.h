@@ -23,6 +23,7 @@ struct IconImage {
     std::vector<std::uint32_t> Pixels;
 };
 
+class DescriptorWatch;
 class Window;
 
 enum class WindowRole : std::uint8_t {
@@ -53,6 +54,9 @@ public:
     virtual void SetIcon(const IconImage& icon) = 0;
     virtual void SetClientSize(int width, int height) = 0;
     virtual gdi::SIZE ClientSize() const = 0;
+    // Where the client area's top-left corner lies on the screen, where the window system can
+    // tell (a Wayland compositor tells no client where its windows are).
+    virtual std::optional<gdi::POINT> ScreenOrigin() const { return std::nullopt; }
 
     // The client area's pixels. The surface is replaced when the client size changes.
     virtual gdi::Surface& Pixels() = 0;
@@ -66,12 +70,22 @@ public:
 
     virtual std::unique_ptr<Window> CreateWindow(const WindowParams& params) = 0;
 
-    // The next input or window-state report. Sleeps until one arrives or, when a deadline is
-    // given, until the clock reaches it; then returns nothing. Never polls.
+    // The next input or window-state report. Sleeps until one arrives, until a watch was served
+    // or, when a deadline is given, until the clock reaches it; in the last two cases returns
+    // nothing. Never polls.
     virtual std::optional<Event> WaitEvent(std::optional<Millis> deadline) = 0;
     // The next report if one is already waiting; never sleeps.
     virtual std::optional<Event> PollEvent() = 0;
     virtual Millis Now() const = 0;
+
+    // Watches `watch` in every wait from now on, until it is removed; false when this window
+    // system cannot watch descriptors of the program's (then nothing was added). A watch must be
+    // removed before it is destroyed.
+    virtual bool AddWatch(DescriptorWatch& watch) {
+        (void)watch;
+        return false;
+    }
+    virtual void RemoveWatch(DescriptorWatch& watch) { (void)watch; }
 
     virtual int PixelsPerInch() const = 0;
     // What the desktop asks of text rendering; nothing by default.

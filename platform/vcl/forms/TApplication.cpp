@@ -75,7 +75,7 @@ bool TApplication::HandleMessage(bool wait) {
             Dispatch(*event);
             return true;
         }
-        return deadline.has_value();
+        return deadline.has_value() || !watches_.empty();
     } catch (...) {
         HandleException();
         EndDispatch();
@@ -130,6 +130,19 @@ void TApplication::EndDispatch() {
     FreeDeviceContexts();
     for (TForm* form : forms_)
         form->PresentChanges();
+}
+
+bool TApplication::AddWatch(wsi::DescriptorWatch& watch) {
+    if (!windowSystem_.AddWatch(watch))
+        return false;
+    if (std::find(watches_.begin(), watches_.end(), &watch) == watches_.end())
+        watches_.push_back(&watch);
+    return true;
+}
+
+void TApplication::RemoveWatch(wsi::DescriptorWatch& watch) {
+    windowSystem_.RemoveWatch(watch);
+    std::erase(watches_, &watch);
 }
 
 bool TApplication::IsForm(const TForm* form) const {

@@ -4,6 +4,7 @@
 #include "vcl/TComponent.h"
 #include "vcl/forms/TimerQueue.h"
 #include "vcl/graphics/MessageIcon.h"
+#include "wsi/DescriptorWatch.h"
 #include "wsi/WindowSystem.h"
 
 #include <deque>
@@ -67,6 +68,11 @@ public:
     void RunModal(TForm& form);
     wsi::WindowSystem& WindowSystem() const { return windowSystem_; }
     TimerQueue& Timers() { return timers_; }
+    // Has the window system's wait watch `watch` as well, so that the loop sleeps in one place;
+    // false when the window system cannot. While a watch is kept the loop never concludes that
+    // nothing can happen any more.
+    bool AddWatch(wsi::DescriptorWatch& watch);
+    void RemoveWatch(wsi::DescriptorWatch& watch);
 
     void AddForm(TForm& form);
     void RemoveForm(TForm& form);
@@ -95,6 +101,7 @@ private:
     std::vector<TForm*> forms_; // owned as components
     TForm* mainForm_ = nullptr;
     TForm* modalForm_ = nullptr;
+    std::vector<wsi::DescriptorWatch*> watches_; // not owned
     std::deque<PendingBox> pendingBoxes_;
     bool showingBox_ = false;
     bool mainFormOnTaskBar_ = false;

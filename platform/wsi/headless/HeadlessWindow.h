@@ -22,6 +22,9 @@ public:
     bool IsShown() const { return shown_; }
     const std::optional<IconImage>& Icon() const { return icon_; }
     gdi::SIZE ClientSize() const { return {pixels_.Width(), pixels_.Height()}; }
+    // Where the client area lies on the screen: the top-left corner unless a test moves it.
+    gdi::POINT ScreenOrigin() const { return screenOrigin_; }
+    void SetScreenOrigin(gdi::POINT origin) { screenOrigin_ = origin; }
 
     // The program's back buffer, and what a person sees: the parts presented so far.
     gdi::Surface& Pixels() { return pixels_; }
@@ -54,6 +57,7 @@ private:
     int shownOrder_ = 0;
     bool shown_ = false;
     std::optional<IconImage> icon_;
+    gdi::POINT screenOrigin_{};
     gdi::Surface pixels_;
     gdi::Surface screen_;
     int presentCount_ = 0;

@@ -34,6 +34,10 @@ gdi::SIZE HeadlessWindowHandle::ClientSize() const {
     return window_.ClientSize();
 }
 
+std::optional<gdi::POINT> HeadlessWindowHandle::ScreenOrigin() const {
+    return window_.ScreenOrigin();
+}
+
 gdi::Surface& HeadlessWindowHandle::Pixels() {
     return window_.Pixels();
 }

@@ -21,6 +21,7 @@ public:
     void SetIcon(const IconImage& icon) override;
     void SetClientSize(int width, int height) override;
     gdi::SIZE ClientSize() const override;
+    std::optional<gdi::POINT> ScreenOrigin() const override;
     gdi::Surface& Pixels() override;
     void Present(const gdi::RECT& rect) override;
 

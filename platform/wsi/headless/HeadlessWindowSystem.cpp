@@ -3,6 +3,8 @@
 #include "wsi/headless/HeadlessWindowHandle.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <poll.h>
 #include <stdexcept>
 
 namespace wsi {
@@ -42,13 +44,37 @@ std::optional<Event> HeadlessWindowSystem::WaitEvent(std::optional<Millis> deadl
             return event;
         }
         const std::optional<Millis> next = schedule_.NextTime();
-        if (!next || (deadline && *deadline < *next)) {
-            // Nothing comes before the deadline; without one, nothing can ever come.
-            now_ = std::max(now_, deadline.value_or(now_));
+        std::vector<pollfd> descriptors;
+        std::optional<Millis> wake = deadline;
+        watches_.Prepare(descriptors, wake);
+        if (ServeWatches(descriptors, !next && !wake)) {
             return std::nullopt;
+        }
+        if (!next || (wake && *wake < *next)) {
+            // Nothing scripted comes before the deadline (the caller's or a watch's); without
+            // one, nothing can ever come.
+            now_ = std::max(now_, wake.value_or(now_));
+            if (!wake || (deadline && now_ >= *deadline)) {
+                return std::nullopt;
+            }
+            continue;
         }
         now_ = *next;
     }
+}
+
+bool HeadlessWindowSystem::AddWatch(DescriptorWatch& watch) {
+    watches_.Add(watch);
+    return true;
+}
+
+bool HeadlessWindowSystem::ServeWatches(std::vector<pollfd>& descriptors, bool sleep) {
+    if (descriptors.empty()) {
+        return false;
+    }
+    while (poll(descriptors.data(), descriptors.size(), sleep ? -1 : 0) < 0 && errno == EINTR) {
+    }
+    return watches_.Serve(descriptors, 0, now_);
 }
 
 std::optional<Event> HeadlessWindowSystem::PollEvent() {

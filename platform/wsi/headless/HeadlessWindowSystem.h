@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wsi/WatchList.h"
 #include "wsi/WindowSystem.h"
 #include "wsi/headless/EventSchedule.h"
 #include "wsi/headless/HeadlessOptions.h"
@@ -20,6 +21,10 @@ namespace wsi {
 // over its owner, say), else the first open one; events for windows the program has destroyed
 // are dropped. Showing a hidden window reports it Exposed (whole client
 // area) ahead of any scripted input. Windows must be destroyed before their window system.
+//
+// Watched descriptors are real: a wait serves those that are ready without moving the clock,
+// moves the clock to a watch's deadline as to a scripted event, and sleeps on the watched
+// descriptors only when nothing is scripted and no deadline is given.
 class HeadlessWindowSystem final : public WindowSystem {
 public:
     explicit HeadlessWindowSystem(HeadlessOptions options = {});
@@ -30,6 +35,8 @@ public:
     std::optional<Event> WaitEvent(std::optional<Millis> deadline) override;
     std::optional<Event> PollEvent() override;
     Millis Now() const override { return now_; }
+    bool AddWatch(DescriptorWatch& watch) override;
+    void RemoveWatch(DescriptorWatch& watch) override { watches_.Remove(watch); }
     int PixelsPerInch() const override { return options_.PixelsPerInch; }
     gdi::SIZE ScreenSize() const override;
 
@@ -63,6 +70,9 @@ public:
 
 private:
     std::optional<Event> TakeDue();
+    // Looks at the watched descriptors Prepare laid out, sleeping on them when `sleep`, and
+    // serves those ready or due; returns whether any was served.
+    bool ServeWatches(std::vector<pollfd>& descriptors, bool sleep);
     HeadlessWindow* FirstOpenWindow() const;
     // Where input without a target goes: the open window shown last, else the first open one.
     HeadlessWindow* ActiveWindow() const;
@@ -73,6 +83,7 @@ private:
     std::vector<std::unique_ptr<HeadlessWindow>> windows_;
     int showCount_ = 0;
     EventSchedule schedule_;
+    WatchList watches_;
 };
 
 } // namespace wsi
