@@ -1,5 +1,6 @@
 #include "wsi/x11/X11WindowSystem.h"
 
+#include "wsi/DescriptorWatch.h"
 #include "wsi/DisplayUnavailable.h"
 #include "wsi/PrivateXServer.h"
 #include "wsi/TestClient.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -387,6 +389,72 @@ TEST_F(X11WindowTest, FocusLossIsReportedButNotTheGrabsPseudoFocus) {
     while (const auto event = system.WaitEvent(quiet))
         lost += event->Type == Kind::FocusLost;
     EXPECT_EQ(lost, 1);
+}
+
+// A pipe the test writes to, watched by the window system's wait.
+class PipeWatch final : public wsi::DescriptorWatch {
+public:
+    PipeWatch() { EXPECT_EQ(pipe(ends_), 0); }
+    ~PipeWatch() override {
+        close(ends_[0]);
+        close(ends_[1]);
+    }
+    PipeWatch(const PipeWatch&) = delete;
+    PipeWatch& operator=(const PipeWatch&) = delete;
+
+    void Write() { ASSERT_EQ(write(ends_[1], "x", 1), 1); }
+    int Descriptor() const override { return ends_[0]; }
+    short Events() const override { return POLLIN; }
+    std::optional<wsi::Millis> Deadline() const override { return Due; }
+    void Ready(short readyEvents) override {
+        Served.push_back(readyEvents);
+        char byte = 0;
+        if ((readyEvents & POLLIN) != 0) {
+            ASSERT_EQ(read(ends_[0], &byte, 1), 1);
+        }
+    }
+
+    std::optional<wsi::Millis> Due;
+    std::vector<short> Served;
+
+private:
+    int ends_[2] = {-1, -1};
+};
+
+TEST_F(X11WindowTest, AWatchedDescriptorAndAWatchsDeadlineEndTheWaitOnceServed) {
+    X11WindowSystem system(server_.Display());
+    PipeWatch watch;
+    ASSERT_TRUE(system.AddWatch(watch));
+    watch.Write();
+    EXPECT_FALSE(system.WaitEvent(std::nullopt).has_value());
+    EXPECT_EQ(watch.Served, std::vector<short>{POLLIN});
+
+    const wsi::Millis start = system.Now();
+    watch.Due = start + 50;
+    EXPECT_FALSE(system.WaitEvent(start + Deadline).has_value());
+    EXPECT_GE(system.Now(), start + 50);
+    EXPECT_LT(system.Now(), start + Deadline) << "the watch's deadline ended the wait";
+    EXPECT_EQ(watch.Served, (std::vector<short>{POLLIN, 0}));
+
+    system.RemoveWatch(watch);
+    watch.Due.reset();
+    watch.Write();
+    EXPECT_FALSE(system.WaitEvent(system.Now() + 50).has_value());
+    EXPECT_EQ(watch.Served.size(), 2u) << "a removed watch is not served";
+}
+
+TEST_F(X11WindowTest, AWindowKnowsWhereItsClientAreaLiesOnTheScreen) {
+    X11WindowSystem system(server_.Display());
+    const auto window = system.CreateWindow(Params(100, 50));
+    window->Show();
+    ASSERT_TRUE(WaitFor(system, Kind::Exposed));
+    const std::optional<gdi::POINT> origin = window->ScreenOrigin();
+    ASSERT_TRUE(origin.has_value());
+    const gdi::SIZE screen = system.ScreenSize();
+    EXPECT_GE(origin->x, 0);
+    EXPECT_GE(origin->y, 0);
+    EXPECT_LE(origin->x + 100, screen.cx);
+    EXPECT_LE(origin->y + 50, screen.cy);
 }
 
 TEST(X11ResourcesTest, PixelsPerInchComeFromXftDpiAndAnUnusableValueIsIgnored) {

@@ -61,6 +61,11 @@ void X11Window::SetClientSize(int width, int height) {
     AdoptClientSize(width, height);
 }
 
+std::optional<gdi::POINT> X11Window::ScreenOrigin() const {
+    const std::optional<gdi::RECT> area = system_.ClientAreaOnRoot(this);
+    return area ? std::optional<gdi::POINT>({area->left, area->top}) : std::nullopt;
+}
+
 void X11Window::Present(const gdi::RECT& rect) {
     const gdi::RECT area = gdi::IntersectRect(rect, pixels_.Bounds());
     if (area.IsEmpty())

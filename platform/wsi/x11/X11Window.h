@@ -24,6 +24,8 @@ public:
     void SetIcon(const IconImage& icon) override;
     void SetClientSize(int width, int height) override;
     gdi::SIZE ClientSize() const override { return {pixels_.Width(), pixels_.Height()}; }
+    // Asks the server, so it costs a round trip.
+    std::optional<gdi::POINT> ScreenOrigin() const override;
     gdi::Surface& Pixels() override { return pixels_; }
     void Present(const gdi::RECT& rect) override;
 

@@ -236,7 +236,8 @@ std::optional<Event> X11WindowSystem::WaitEvent(std::optional<Millis> deadline) 
         Flush();
         if (deadline && Now() >= *deadline)
             return std::nullopt;
-        Sleep(deadline);
+        if (Sleep(deadline))
+            return std::nullopt;
     }
 }
 
@@ -332,21 +333,30 @@ void X11WindowSystem::Forget(X11Window& window) {
     std::erase(windows_, &window);
 }
 
-void X11WindowSystem::Sleep(std::optional<Millis> deadline) {
-    pollfd descriptors[] = {{xcb_get_file_descriptor(connection_.get()), POLLIN, 0},
-                            {signals_.WakeDescriptor(), POLLIN, 0}};
+bool X11WindowSystem::AddWatch(DescriptorWatch& watch) {
+    watches_.Add(watch);
+    return true;
+}
+
+bool X11WindowSystem::Sleep(std::optional<Millis> deadline) {
+    std::vector<pollfd> descriptors{{xcb_get_file_descriptor(connection_.get()), POLLIN, 0},
+                                    {signals_.WakeDescriptor(), POLLIN, 0}};
+    std::optional<Millis> wake = deadline;
+    const std::size_t firstWatch = watches_.Prepare(descriptors, wake);
     timespec timeout{};
-    if (deadline) {
+    if (wake) {
         // To the nanosecond, so that the clock has reached the deadline on waking.
         const std::int64_t remaining =
-            std::max<std::int64_t>(0, *deadline * 1'000'000 - NowNanoseconds());
+            std::max<std::int64_t>(0, *wake * 1'000'000 - NowNanoseconds());
         timeout = {time_t(remaining / 1'000'000'000), long(remaining % 1'000'000'000)};
     }
     // An interruption (a signal) only ends the sleep early; the caller looks again.
-    ppoll(descriptors, std::size(descriptors), deadline ? &timeout : nullptr, nullptr);
+    if (ppoll(descriptors.data(), descriptors.size(), wake ? &timeout : nullptr, nullptr) < 0)
+        return false;
+    return watches_.Serve(descriptors, firstWatch, Now());
 }
 
-std::optional<gdi::RECT> X11WindowSystem::ClientAreaOnRoot(const Window* window) {
+std::optional<gdi::RECT> X11WindowSystem::ClientAreaOnRoot(const Window* window) const {
     const auto* x11Window = dynamic_cast<const X11Window*>(window);
     if (x11Window == nullptr)
         return std::nullopt;

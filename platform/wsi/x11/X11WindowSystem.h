@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wsi/WatchList.h"
 #include "wsi/WindowSystem.h"
 #include "wsi/x11/Atoms.h"
 #include "wsi/x11/DesktopResources.h"
@@ -44,6 +45,8 @@ public:
     int PixelsPerInch() const override;
     gdi::DesktopTextSettings TextSettings() const override { return resources_.Text; }
     gdi::SIZE ScreenSize() const override;
+    bool AddWatch(DescriptorWatch& watch) override;
+    void RemoveWatch(DescriptorWatch& watch) override { watches_.Remove(watch); }
 
     // Whether presents go through shared memory.
     bool UsesSharedMemory() const;
@@ -60,14 +63,16 @@ public:
     void Flush();
     void Register(X11Window& window);
     void Forget(X11Window& window);
+    // Where `window`'s client area lies on the root window, asked of the server.
+    std::optional<gdi::RECT> ClientAreaOnRoot(const Window* window) const;
 
 private:
     struct Disconnector {
         void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
     };
 
-    void Sleep(std::optional<Millis> deadline);
-    std::optional<gdi::RECT> ClientAreaOnRoot(const Window* window);
+    // Returns whether a watch was served.
+    bool Sleep(std::optional<Millis> deadline);
     void CheckConnection() const;
 
     std::unique_ptr<xcb_connection_t, Disconnector> connection_;
@@ -83,6 +88,7 @@ private:
     bool sharedMemory_ = false;
     x11::TerminationSignals signals_;
     std::vector<X11Window*> windows_; // in creation order
+    WatchList watches_;
 };
 
 } // namespace wsi
