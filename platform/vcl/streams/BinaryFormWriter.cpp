@@ -39,8 +39,9 @@ private:
     void WriteObject(const FormObject& object) {
         if ((object.Flags & ~AllFilerFlags) != 0)
             throw EFilerError("unknown filer flags on object " + PrintableText(object.Name));
-        // A class name of 240 bytes or more would read as a flags byte, so it gets one.
-        if (object.Flags != 0 || object.ClassName.size() >= 0xF0)
+        // A class name of 240 bytes or more would read as a flags byte, and an empty one as the
+        // end of a list of children, so either gets a flags byte before it.
+        if (object.Flags != 0 || object.ClassName.empty() || object.ClassName.size() >= 0xF0)
             PutByte(0xF0 | object.Flags);
         if ((object.Flags & ffChildPos) != 0)
             WriteInteger(FormValue::Int(object.ChildPos));
