@@ -25,6 +25,9 @@ void RequireResolutionInRange(const DesktopResources& resources) {
                 "a resolution outside the accepted range was taken");
     Require(!(resources.PixelsPerInch && resources.RejectedDpi),
             "Xft.dpi was both taken and rejected");
+    const auto printable = [](char c) { return c >= 0x20 && c < 0x7F; };
+    Require(!resources.RejectedDpi || std::ranges::all_of(*resources.RejectedDpi, printable),
+            "a rejected Xft.dpi holds a byte that is no printable ASCII");
 }
 
 // Two empty lines end whatever line the text ends in, even one continued by a backslash.

@@ -11,8 +11,9 @@ namespace fuzzcheck {
 // ContractViolation, or lets the unexpected exception through.
 
 // Any text as the root window's RESOURCE_MANAGER: parsing never fails, a resolution it takes
-// lies in the accepted range and is never also rejected, and entries of Xft's own exact names
-// written last decide every setting, whatever looser entries come after them.
+// lies in the accepted range and is never also rejected, a rejected one is printable, and entries
+// of Xft's own exact names written last decide every setting, whatever looser entries come after
+// them.
 void CheckDesktopResources(std::string_view text);
 
 // Any bytes as an icon: a width and a height (32 bits each, little-endian), then as many pixels

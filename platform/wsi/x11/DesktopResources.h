@@ -17,7 +17,9 @@ constexpr int HighestPixelsPerInch = 480;
 struct DesktopResources {
     // Xft.dpi rounded, when it is a number within LowestPixelsPerInch..HighestPixelsPerInch.
     std::optional<int> PixelsPerInch;
-    // The Xft.dpi value as written, when one was given that cannot be used.
+    // The Xft.dpi value as written, when one was given that cannot be used, for a message: any
+    // client of the display may set the property, so a byte that is no printable ASCII (a
+    // terminal control) is shown as \xNN and a backslash as \\.
     std::optional<std::string> RejectedDpi;
     gdi::DesktopTextSettings Text;
 };
