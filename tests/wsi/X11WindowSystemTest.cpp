@@ -95,7 +95,7 @@ TEST_P(PresentTest, ShowsThePresentedPixelsInTheScreensFormat) {
     window->Show();
     ASSERT_TRUE(WaitFor(system, Kind::Exposed));
     window->Present(window->Pixels().Bounds());
-    // A second present of a part, from a segment that may still be busy with the first.
+    // A second present of a part, which finds the segment still busy with the first or not.
     Fill(window->Pixels(), {10, 0, 21, 30}, gdi::RGB(0x80, 0x40, 0xC0));
     window->Present({10, 0, 21, 30});
     RoundTrip(system);

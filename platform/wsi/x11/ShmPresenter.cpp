@@ -24,8 +24,7 @@ ShmPresenter::ShmPresenter(xcb_connection_t* connection, xcb_gcontext_t gc, Imag
     : connection_(connection), gc_(gc), format_(format), fallback_(connection, gc, format) {}
 
 ShmPresenter::~ShmPresenter() {
-    while (!segments_.empty())
-        Release(segments_.begin());
+    Release();
 }
 
 void ShmPresenter::Put(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& area) {
@@ -45,29 +44,18 @@ void ShmPresenter::Put(xcb_window_t window, const gdi::Surface& pixels, const gd
 }
 
 void ShmPresenter::Seen(std::uint32_t sequence) {
-    for (Segment& segment : segments_) {
-        if (segment.PendingPut && Reached(sequence, *segment.PendingPut))
-            segment.PendingPut.reset();
-    }
+    if (segment_ && segment_->PendingPut && Reached(sequence, *segment_->PendingPut))
+        segment_->PendingPut.reset();
 }
 
 ShmPresenter::Segment* ShmPresenter::Acquire(std::size_t bytes) {
-    const auto idle = std::find_if(segments_.begin(), segments_.end(), [&](const Segment& s) {
-        return !s.PendingPut && s.Size >= bytes;
-    });
-    if (idle != segments_.end())
-        return &*idle;
-    if (segments_.size() >= MaximumSegments) {
-        // An idle segment is too small; else the oldest put is the likeliest to be done.
-        const auto small = std::find_if(segments_.begin(), segments_.end(),
-                                        [](const Segment& s) { return !s.PendingPut; });
-        Release(small != segments_.end() ? small : segments_.begin());
-    }
-    std::optional<Segment> created = Create(bytes);
-    if (!created)
+    if (segment_ && segment_->PendingPut)
         return nullptr;
-    segments_.push_back(*created);
-    return &segments_.back();
+    if (segment_ && segment_->Size >= bytes)
+        return &*segment_;
+    Release();
+    segment_ = Create(bytes);
+    return segment_ ? &*segment_ : nullptr;
 }
 
 std::optional<ShmPresenter::Segment> ShmPresenter::Create(std::size_t bytes) {
@@ -100,10 +88,12 @@ std::optional<ShmPresenter::Segment> ShmPresenter::Create(std::size_t bytes) {
     return segment;
 }
 
-void ShmPresenter::Release(std::vector<Segment>::iterator segment) {
-    xcb_shm_detach(connection_, segment->Id);
-    munmap(segment->Memory, segment->Size);
-    segments_.erase(segment);
+void ShmPresenter::Release() {
+    if (!segment_)
+        return;
+    xcb_shm_detach(connection_, segment_->Id);
+    munmap(segment_->Memory, segment_->Size);
+    segment_.reset();
 }
 
 } // namespace wsi::x11

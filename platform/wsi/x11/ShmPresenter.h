@@ -4,7 +4,6 @@
 #include "wsi/x11/PutImagePresenter.h"
 
 #include <optional>
-#include <vector>
 #include <xcb/shm.h>
 
 namespace wsi::x11 {
@@ -13,18 +12,17 @@ namespace wsi::x11 {
 // Present and shown with ShmPutImage, which the server reads from the segment while it carries
 // out the request, some time after Put returns.
 //
-// A segment is therefore never written while a put from it may still be pending. After a put a
-// segment is busy until a report from the server carries that request's sequence number or a
-// later one (the server carries out requests in order, and every event says how far it got).
-// A busy segment is never waited for: a present that finds no idle segment large enough takes a
-// new one, and when that would make more than two, the oldest busy segment is let go: detached
-// and unmapped here. The server's own mapping keeps the memory alive until it has carried out the
-// detach, which follows the put. So a present never waits for the server and never wakes the
-// program up later (no completion events), and while input arrives segments are reused.
+// The segment is therefore never written while a put from it may still be pending. After a put
+// the segment is busy until a report from the server carries that request's sequence number or
+// a later one (the server carries out requests in order, and every event says how far it got).
+// A busy segment is never waited for: a present that finds it busy sends its pixels inside
+// PutImage requests instead, which the server copies as it reads them. So a present never waits
+// for the server and never makes it send anything (no completion events, which would wake the
+// program a second time per frame), and while input comes in, presents go through the segment.
+// The segment is replaced by a larger one only while it is idle.
 //
-// Segments are passed to the server as memfd descriptors (MIT-SHM 1.2), so that no System V
-// segment can outlive the program. If the server refuses the first segment, presents go through
-// PutImage instead.
+// The segment is passed to the server as a memfd descriptor (MIT-SHM 1.2), so that no System V
+// segment can outlive the program. If the server refuses it, presents go through PutImage.
 class ShmPresenter final : public Presenter {
 public:
     ShmPresenter(xcb_connection_t* connection, xcb_gcontext_t gc, ImageFormat format);
@@ -46,16 +44,15 @@ private:
         std::optional<std::uint32_t> PendingPut; // sequence number of the put still to be done
     };
 
-    static constexpr std::size_t MaximumSegments = 2;
-
+    // The segment, idle and at least `bytes` large; null when it is busy or cannot be made.
     Segment* Acquire(std::size_t bytes);
     std::optional<Segment> Create(std::size_t bytes);
-    void Release(std::vector<Segment>::iterator segment);
+    void Release();
 
     xcb_connection_t* connection_;
     xcb_gcontext_t gc_;
     ImageFormat format_;
-    std::vector<Segment> segments_;
+    std::optional<Segment> segment_;
     bool attachChecked_ = false;
     bool refused_ = false;
     PutImagePresenter fallback_;
