@@ -9,7 +9,7 @@ packages=(
     libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-keysyms1-dev libxcb-xtest0-dev
     libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev dpkg-dev file
     lintian appstream librsvg2-bin groff-base
-    fonts-noto-cjk fonts-dejavu-core
+    fonts-noto-cjk fonts-dejavu-core fonts-terminus-otb
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libpango1.0-dev libcairo2-dev libsdl2-dev libsdl2-ttf-dev libgtk-3-dev
     python3 xvfb xauth xdotool x11-utils libx11-dev imagemagick

@@ -70,6 +70,18 @@ void BlendRow(Surface::Pixel* row, const std::uint8_t* coverage, int count, Surf
 }
 #endif
 
+// A subpixel glyph's row: each channel blended with its own coverage, three bytes per pixel.
+void BlendSubpixelRow(Surface::Pixel* row, const std::uint8_t* coverage, int count,
+                      Surface::Pixel ink) {
+    for (int x = 0; x < count; ++x, coverage += 3) {
+        if ((coverage[0] | coverage[1] | coverage[2]) == 0)
+            continue;
+        const Surface::Pixel dst = row[x];
+        row[x] = (Blend(dst, ink, coverage[0]) & 0xFF0000) |
+                 (Blend(dst, ink, coverage[1]) & 0x00FF00) | (Blend(dst, ink, coverage[2]) & 0xFF);
+    }
+}
+
 } // namespace
 
 DeviceContext::DeviceContext(Surface& target) : target_(&target) {}
@@ -191,11 +203,17 @@ void DeviceContext::BlendGlyph(POINT pen, const GlyphBitmap& glyph, COLORREF col
     if (area.IsEmpty())
         return;
     const Surface::Pixel ink = Surface::ToPixel(color);
+    const std::size_t bytesPerPixel = glyph.PerChannel ? 3 : 1;
     for (int y = area.top; y < area.bottom; ++y) {
-        const std::uint8_t* coverage = glyph.Coverage.data() +
-                                       std::size_t(y - box.top) * std::size_t(glyph.Width) +
-                                       std::size_t(area.left - box.left);
-        BlendRow(target_->Row(y) + area.left, coverage, area.Width(), ink);
+        const std::uint8_t* coverage =
+            glyph.Coverage.data() + (std::size_t(y - box.top) * std::size_t(glyph.Width) +
+                                     std::size_t(area.left - box.left)) *
+                                        bytesPerPixel;
+        Surface::Pixel* row = target_->Row(y) + area.left;
+        if (glyph.PerChannel)
+            BlendSubpixelRow(row, coverage, area.Width(), ink);
+        else
+            BlendRow(row, coverage, area.Width(), ink);
     }
     Damage(area);
 }

@@ -71,11 +71,12 @@ FaceChain& FontSystem::Chain(const LogFont& font) {
         return *found->second;
     if (chains_.size() >= FaceChainLimit)
         DropFonts();
-    FcPatternPtr request = config_->Request(family, font.Weight, font.Italic);
-    const FaceSource* primary = nullptr;
-    if (const std::optional<FaceLocation> match = config_->Match(*request))
-        primary = &faces_->Source(match->Path, match->Index, match->Family);
-    auto chain = std::make_unique<FaceChain>(std::move(request), primary, *config_, *faces_);
+    FaceChain::Origin origin{FontConfig::Describe(family, font.Weight, font.Italic), nullptr,
+                             desktop_};
+    origin.Request = config_->Request(*origin.Description);
+    std::optional<KnownFace> primary = config_->Match(*origin.Request);
+    auto chain =
+        std::make_unique<FaceChain>(std::move(origin), std::move(primary), *config_, *faces_);
     return *chains_.emplace(std::move(key), std::move(chain)).first->second;
 }
 
@@ -92,6 +93,13 @@ FontSystem::Stats FontSystem::Statistics() const {
 
 void FontSystem::SetGlyphCacheLimit(std::size_t bytes) {
     glyphs_->SetLimit(bytes);
+}
+
+void FontSystem::SetDesktopSettings(const DesktopTextSettings& settings) {
+    if (settings == desktop_)
+        return;
+    desktop_ = settings;
+    DropFonts();
 }
 
 } // namespace gdi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gdi/DesktopTextSettings.h"
 #include "gdi/Objects.h"
 
 #include <cstddef>
@@ -24,12 +25,16 @@ class RealisedFont;
 // Current(): a process-wide system built from the system's font configuration, unless a
 // ScopedFontSystem has installed another one. Single-threaded, like all drawing.
 //
+// Text follows the settings fontconfig gives each face at each size (antialiasing, hinting,
+// subpixel order, LCD filter, embedded bitmaps), with the desktop's settings as defaults that
+// the configuration's own rules still override.
+//
 // Memory bounds: at most RealisedFontLimit realised fonts and FaceChainLimit fallback chains
 // (reaching either limit starts both afresh); rendered glyphs within the glyph-cache limit,
 // DefaultGlyphCacheLimit (4 MiB) unless set, which Statistics().GlyphCacheBytes reports against;
 // at most 16 faces and 64 sizes open in FreeType's cache; at most 65536 cached advances; per
-// fallback chain at most one remembered face per code unit; and per realised font a memo of 64
-// resolved code units (1.5 KiB).
+// fallback chain at most one remembered face per code unit and 256 remembered rendering
+// settings; and per realised font a memo of 64 resolved code units (2 KiB).
 class FontSystem {
 public:
     static constexpr std::size_t RealisedFontLimit = 256;
@@ -67,6 +72,11 @@ public:
     Stats Statistics() const;
     void SetGlyphCacheLimit(std::size_t bytes);
 
+    // The desktop's text settings, which fill in what the font configuration leaves unsaid.
+    // Changing them drops the realised fonts.
+    void SetDesktopSettings(const DesktopTextSettings& settings);
+    const DesktopTextSettings& DesktopSettings() const { return desktop_; }
+
 private:
     friend class ScopedFontSystem;
 
@@ -88,6 +98,7 @@ private:
     std::unordered_map<LogFont, std::unique_ptr<RealisedFont>, LogFontHash> fonts_;
     std::uint64_t generation_;
     std::size_t realisations_ = 0;
+    DesktopTextSettings desktop_;
 };
 
 } // namespace gdi

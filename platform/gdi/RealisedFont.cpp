@@ -60,9 +60,17 @@ void SetLines(const DesignMetrics& design, FontMetrics& metrics) {
                    std::max(metrics.StrikeoutThickness, metrics.Ascent));
 }
 
+// The em a request asks for before a face is known: a cell height stands in for its em, which is
+// close enough to pick a bitmap strike by.
+int EmAskedFor(int height) {
+    if (height < 0)
+        return int(std::min<std::int64_t>(-std::int64_t(height), MaxEm));
+    return std::min(height == 0 ? DefaultCellHeight : height, MaxEm);
+}
+
 FontMetrics MetricsFor(int height, const DesignMetrics& design) {
     FontMetrics metrics;
-    metrics.EmHeight = std::max(1, EmFor(height, design));
+    metrics.EmHeight = design.Strike ? design.UnitsPerEm : std::max(1, EmFor(height, design));
     metrics.Ascent = Scale(design.Ascent, metrics.EmHeight, design);
     metrics.Descent = Scale(design.Descent, metrics.EmHeight, design);
     metrics.Height = metrics.Ascent + metrics.Descent;
@@ -80,7 +88,7 @@ RealisedFont::RealisedFont(const LogFont& request, FaceChain& chain, FaceStore& 
     : request_(request), chain_(&chain), faces_(&faces), glyphs_(&glyphs) {
     std::optional<DesignMetrics> design;
     if (chain.Primary() != nullptr)
-        design = faces.Design(*chain.Primary());
+        design = faces.Design(*chain.Primary(), EmAskedFor(request.Height));
     metrics_ = MetricsFor(request.Height, design.value_or(NoFaceDesign));
 }
 
@@ -92,7 +100,8 @@ const RealisedFont::ResolvedUnit& RealisedFont::Resolve(char16_t unit) const {
     ResolvedUnit& slot = memo_[unit % MemoSize];
     if (!slot.Known || slot.Unit != unit) {
         const GlyphRef glyph = chain_->Resolve(unit);
-        slot = {unit, true, faces_->Advance(glyph, metrics_.EmHeight), glyph};
+        const RenderSettings settings = chain_->Settings(glyph.Face, metrics_.EmHeight);
+        slot = {unit, true, faces_->Advance(glyph, metrics_.EmHeight, settings), glyph, settings};
     }
     return slot;
 }
@@ -118,11 +127,13 @@ std::string RealisedFont::FamilyFor(char16_t unit) const {
 }
 
 const GlyphBitmap& RealisedFont::Glyph(char16_t unit) const {
-    const GlyphRef glyph = Resolve(unit).Glyph;
-    const GlyphKey key{glyph.Face, metrics_.EmHeight, glyph.Index};
+    const ResolvedUnit& resolved = Resolve(unit);
+    const GlyphKey key{resolved.Glyph.Face, metrics_.EmHeight, resolved.Glyph.Index,
+                       resolved.Settings};
     if (const GlyphBitmap* cached = glyphs_->Find(key))
         return *cached;
-    return glyphs_->Insert(key, faces_->Render(glyph, metrics_.EmHeight));
+    return glyphs_->Insert(key,
+                           faces_->Render(resolved.Glyph, metrics_.EmHeight, resolved.Settings));
 }
 
 } // namespace gdi

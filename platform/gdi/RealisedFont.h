@@ -31,9 +31,11 @@ struct FontMetrics {
 
 // A font description bound to faces at one em size. Each UTF-16 code unit is one glyph: from
 // the matched face when it has one, else from the first fallback face that has it, at the same
-// em size and on the same baseline, else the matched face's missing-glyph shape. Measuring only
-// reads metrics; glyphs are rendered on first use and kept in the font system's glyph cache.
-// Made and owned by a FontSystem.
+// em size and on the same baseline, else the matched face's missing-glyph shape. Each face
+// renders with the settings fontconfig gives it at this size, and its advances are the ones
+// those settings load. Measuring only reads metrics; glyphs are rendered on first use and kept
+// in the font system's glyph cache. A matched face with bitmap strikes only realises at the em of
+// its strike nearest to the request. Made and owned by a FontSystem.
 class RealisedFont {
 public:
     RealisedFont(const LogFont& request, FaceChain& chain, FaceStore& faces, GlyphCache& glyphs);
@@ -62,6 +64,7 @@ private:
         bool Known = false;
         int Advance = 0;
         GlyphRef Glyph;
+        RenderSettings Settings;
     };
     static constexpr std::size_t MemoSize = 64;
 

@@ -205,6 +205,52 @@ TEST(FontSystemTest, SubstitutionTableNamesTheShellFaces) {
               system.Realise(Font("Tahoma", -17)).FamilyName());
 }
 
+TEST(FontSystemTest, BitmapOnlyFaceDrawsWithItsNearestStrike) {
+    if (!test::Installed(test::TerminusBitmap))
+        GTEST_SKIP() << test::TerminusBitmap << " is not installed";
+    const auto fonts = test::PinFonts({test::TerminusBitmap});
+    // 17 pixels lies between the 16 and 18 pixel strikes; a cell height of 14 is the 14 strike's.
+    struct StrikeCase {
+        int Height;
+        int Strike;
+        int Advance; // every glyph's: the face is fixed-width
+    };
+    for (const StrikeCase& strikeCase : {StrikeCase{-17, 18, 10}, StrikeCase{-12, 12, 6},
+                                         StrikeCase{14, 14, 8}, StrikeCase{-40, 32, 16}}) {
+        SCOPED_TRACE(strikeCase.Height);
+        const RealisedFont& font = fonts->System().Realise(Font("Terminus", strikeCase.Height));
+        EXPECT_EQ(font.FamilyName(), "Terminus");
+        EXPECT_EQ(font.Metrics().EmHeight, strikeCase.Strike);
+        EXPECT_EQ(font.Metrics().Height, strikeCase.Strike);
+        EXPECT_EQ(font.Advance(u'W'), strikeCase.Advance);
+        EXPECT_EQ(font.Advance(u'i'), strikeCase.Advance);
+        EXPECT_TRUE(HasInk(Drawn(font, u'A')));
+    }
+    Surface surface(80, 30, White);
+    DeviceContext dc(surface);
+    dc.SelectFont(Font("Terminus", -17));
+    RECT caption{0, 0, 80, 30};
+    DrawTextW(&dc, u"&OK", -1, &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    EXPECT_FALSE(SamePixels(surface, Surface(80, 30, White)));
+}
+
+TEST(FontSystemTest, BitmapOnlyFaceIsAFallback) {
+    if (!test::Installed(DejaVuSans) || !test::Installed(test::TerminusBitmap))
+        GTEST_SKIP() << "DejaVu Sans and Terminus are needed";
+    const auto fonts = test::PinFonts({DejaVuSans, test::TerminusBitmap});
+    const RealisedFont& font = fonts->System().Realise(Font("DejaVu Sans", -17));
+    // The symbol for a horizontal tab is Terminus's and not DejaVu Sans's.
+    constexpr char16_t tabSymbol = u'\x2409';
+    EXPECT_EQ(font.FamilyFor(tabSymbol), "Terminus");
+    EXPECT_TRUE(font.HasGlyph(tabSymbol));
+    // Drawn with the strike nearest to the 17-pixel em, 18 pixels high and 10 wide.
+    EXPECT_EQ(font.Advance(tabSymbol), 10);
+    const Surface drawn = Drawn(font, tabSymbol);
+    EXPECT_TRUE(HasInk(drawn));
+    EXPECT_FALSE(SamePixels(drawn, Drawn(font, u'\xFFFF')));
+    EXPECT_EQ(font.FamilyFor(u'A'), "DejaVu Sans");
+}
+
 // The fallback text with one Latin face and Noto Sans CJK: each unit a real glyph from the CJK
 // face, in the Latin face's cell.
 void ExpectCjkFallback(FontSystem& system, const std::string& face) {

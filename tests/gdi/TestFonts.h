@@ -13,6 +13,8 @@ namespace gdi::test {
 
 inline const std::string DejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline const std::string NotoSansCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+// Bitmap strikes only: 12, 14, 16, 18, 20, 22, 24, 28 and 32 pixels.
+inline const std::string TerminusBitmap = "/usr/share/fonts/opentype/terminus/terminus-normal.otb";
 
 // DejaVu Sans' OS/2 usWinAscent and usWinDescent over its units per em.
 constexpr int DejaVuWinAscent = 1901;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gdi/font/RenderSettings.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -15,7 +17,8 @@ struct FaceSource {
     std::string Family;
 };
 
-// The vertical metrics of a face in font units, as the cell rules need them.
+// The vertical metrics of a face in font units, as the cell rules need them. A face with bitmap
+// strikes only has them for one strike, in pixels: it draws at that em alone.
 struct DesignMetrics {
     int UnitsPerEm = 0;
     int Ascent = 0;            // usWinAscent, else the hhea ascender
@@ -25,6 +28,7 @@ struct DesignMetrics {
     int UnderlineThickness = 0;
     int StrikeoutPosition = 0; // top of the strike-out stroke above the baseline
     int StrikeoutThickness = 0;
+    bool Strike = false; // metrics of a bitmap strike whose em is UnitsPerEm pixels
 };
 
 // A glyph of a face; a null face means there is no face at all.
@@ -33,11 +37,13 @@ struct GlyphRef {
     unsigned Index = 0;
 };
 
-// A glyph at one em size: what advances and rendered bitmaps are cached by.
+// A glyph at one em size rendered with some settings: what advances and rendered bitmaps are
+// cached by, since hinting changes both.
 struct GlyphKey {
     const FaceSource* Face = nullptr;
     int Ppem = 0;
     unsigned Index = 0;
+    RenderSettings Settings;
     friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
 };
 
@@ -45,7 +51,7 @@ struct GlyphKeyHash {
     std::size_t operator()(const GlyphKey& key) const {
         const std::size_t face = std::hash<const void*>{}(key.Face);
         return face ^ (std::size_t(key.Ppem) * 0x9E3779B97F4A7C15ull) ^
-               (std::size_t(key.Index) << 20);
+               (std::size_t(key.Index) << 20) ^ (std::size_t(key.Settings.Bits()) << 44);
     }
 };
 

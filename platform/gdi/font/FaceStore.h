@@ -19,7 +19,8 @@ namespace gdi {
 
 // FreeType's side of the fonts: every face file opened through one cache manager, which keeps
 // at most MaxFaces faces and MaxSizes sizes open and reopens them on demand, the character
-// maps, and the advance widths measured so far.
+// maps, and the advance widths measured so far. Rendering follows each face's settings: bi-level,
+// grayscale, or subpixel with FreeType's LCD filter, each with its hinting.
 class FaceStore {
 public:
     static constexpr unsigned MaxFaces = 16;
@@ -37,17 +38,21 @@ public:
 
     // The face's glyph for a character; 0 when it has none or the face cannot be opened.
     unsigned GlyphIndex(const FaceSource& face, char32_t character);
-    // Nothing when FreeType cannot open the face.
-    std::optional<DesignMetrics> Design(const FaceSource& face);
-    // The glyph's advance in whole pixels at `ppem`, from its metrics alone.
-    int Advance(const GlyphRef& glyph, int ppem);
-    // The glyph anti-aliased at `ppem`; empty when it has no ink or cannot be rendered.
-    GlyphBitmap Render(const GlyphRef& glyph, int ppem);
+    // Nothing when FreeType cannot open the face. A face with bitmap strikes only gives the
+    // metrics of its strike nearest to `ppem`, in pixels.
+    std::optional<DesignMetrics> Design(const FaceSource& face, int ppem);
+    // The glyph's advance in whole pixels at `ppem`, from its metrics alone, as loading it with
+    // `settings` gives it: hinting may round it.
+    int Advance(const GlyphRef& glyph, int ppem, const RenderSettings& settings);
+    // The glyph rendered at `ppem` as `settings` ask; empty when it has no ink or cannot be
+    // rendered. A face with bitmap strikes only draws its strike nearest to `ppem`.
+    GlyphBitmap Render(const GlyphRef& glyph, int ppem, const RenderSettings& settings);
     // How many glyphs Render has rasterised.
     std::size_t Rasterisations() const { return rasterisations_; }
 
 private:
     FT_Face SizedFace(const FaceSource& face, int ppem);
+    void UseLcdFilter(LcdFilter filter);
     GlyphBitmap CopyCoverage(const FT_GlyphSlot slot);
 
     FT_Library library_ = nullptr;
@@ -56,6 +61,7 @@ private:
     std::map<std::pair<std::string, int>, std::unique_ptr<FaceSource>> sources_;
     std::unordered_map<GlyphKey, int, GlyphKeyHash> advances_;
     std::size_t rasterisations_ = 0;
+    std::optional<LcdFilter> lcdFilter_;
 };
 
 } // namespace gdi

@@ -20,10 +20,12 @@ bool ManifestAsksForStyles(const ResourceTable& resources) {
 } // namespace
 
 PlatformScope::PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTable& resources,
-                             const ProgramInfo& info) {
+                             const ProgramInfo& info)
+    : fonts_(gdi::FontSystem::Current()), previousTextSettings_(fonts_.DesktopSettings()) {
     SetModuleResources(&resources);
     StyleServices::SetEnabled(ManifestAsksForStyles(resources));
     Screen().SetPixelsPerInch(windowSystem.PixelsPerInch());
+    fonts_.SetDesktopSettings(windowSystem.TextSettings());
     Application = new TApplication(windowSystem);
     Application->SetTitle(info.Title);
     Application->SetAppId(info.AppId);
@@ -35,6 +37,7 @@ PlatformScope::~PlatformScope() {
     delete Application;
     Application = nullptr;
     SetModuleResources(nullptr);
+    fonts_.SetDesktopSettings(previousTextSettings_);
 }
 
 int RunProgram(wsi::WindowSystem& windowSystem, const ResourceTable& resources, EntryFunction entry,

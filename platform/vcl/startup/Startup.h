@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gdi/FontSystem.h"
 #include "vcl/resources/ResourceTable.h"
 #include "vcl/startup/WinMain.h"
 #include "wsi/WindowSystem.h"
@@ -17,9 +18,10 @@ struct ProgramInfo {
 };
 
 // The platform's life around a program: installs the module's resources, the look its manifest
-// asks for and the screen's resolution, and creates Application with the icon MAINICON; at the
-// end destroys Application's components and Application itself. The window system and the
-// resources must outlive it.
+// asks for, the screen's resolution and the desktop's text settings (in the current font
+// system), and creates Application with the icon MAINICON; at the end destroys Application's
+// components and Application itself and gives the font system its previous text settings. The
+// window system, the font system and the resources must outlive it.
 class PlatformScope {
 public:
     PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTable& resources,
@@ -27,6 +29,10 @@ public:
     ~PlatformScope();
     PlatformScope(const PlatformScope&) = delete;
     PlatformScope& operator=(const PlatformScope&) = delete;
+
+private:
+    gdi::FontSystem& fonts_;
+    gdi::DesktopTextSettings previousTextSettings_;
 };
 
 // Runs `entry` inside a PlatformScope and returns its result.

@@ -38,6 +38,9 @@ public:
     bool AddWatch(DescriptorWatch& watch) override;
     void RemoveWatch(DescriptorWatch& watch) override { watches_.Remove(watch); }
     int PixelsPerInch() const override { return options_.PixelsPerInch; }
+    gdi::DesktopTextSettings TextSettings() const override { return textSettings_; }
+    // What TextSettings() reports from now on; nothing unless set.
+    void SetTextSettings(const gdi::DesktopTextSettings& settings) { textSettings_ = settings; }
     gdi::SIZE ScreenSize() const override;
 
     // Scripted input. Push delivers now, PushAt when the clock reaches `when`. A target must be
@@ -79,6 +82,7 @@ private:
     void Script(Millis when, Event event, HeadlessWindow* window);
 
     HeadlessOptions options_;
+    gdi::DesktopTextSettings textSettings_;
     Millis now_ = 0;
     std::vector<std::unique_ptr<HeadlessWindow>> windows_;
     int showCount_ = 0;
