@@ -203,18 +203,17 @@ void DeviceContext::BlendGlyph(POINT pen, const GlyphBitmap& glyph, COLORREF col
     if (area.IsEmpty())
         return;
     const Surface::Pixel ink = Surface::ToPixel(color);
-    const std::size_t bytesPerPixel = glyph.PerChannel ? 3 : 1;
-    for (int y = area.top; y < area.bottom; ++y) {
-        const std::uint8_t* coverage =
-            glyph.Coverage.data() + (std::size_t(y - box.top) * std::size_t(glyph.Width) +
-                                     std::size_t(area.left - box.left)) *
-                                        bytesPerPixel;
-        Surface::Pixel* row = target_->Row(y) + area.left;
-        if (glyph.PerChannel)
-            BlendSubpixelRow(row, coverage, area.Width(), ink);
-        else
-            BlendRow(row, coverage, area.Width(), ink);
-    }
+    const std::size_t pixelBytes = glyph.PerChannel ? 3 : 1;
+    const std::size_t rowBytes = std::size_t(glyph.Width) * pixelBytes;
+    const std::uint8_t* coverage = glyph.Coverage.data() +
+                                   std::size_t(area.top - box.top) * rowBytes +
+                                   std::size_t(area.left - box.left) * pixelBytes;
+    if (glyph.PerChannel)
+        for (int y = area.top; y < area.bottom; ++y, coverage += rowBytes)
+            BlendSubpixelRow(target_->Row(y) + area.left, coverage, area.Width(), ink);
+    else
+        for (int y = area.top; y < area.bottom; ++y, coverage += rowBytes)
+            BlendRow(target_->Row(y) + area.left, coverage, area.Width(), ink);
     Damage(area);
 }
 

@@ -34,7 +34,7 @@ class RealisedFont;
 // DefaultGlyphCacheLimit (4 MiB) unless set, which Statistics().GlyphCacheBytes reports against;
 // at most 16 faces and 64 sizes open in FreeType's cache; at most 65536 cached advances; per
 // fallback chain at most one remembered face per code unit and 256 remembered rendering
-// settings; and per realised font a memo of 64 resolved code units (2 KiB).
+// settings; and per realised font a memo of 64 resolved code units (1.5 KiB).
 class FontSystem {
 public:
     static constexpr std::size_t RealisedFontLimit = 256;

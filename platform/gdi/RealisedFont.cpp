@@ -98,12 +98,16 @@ std::string RealisedFont::FamilyName() const {
 
 const RealisedFont::ResolvedUnit& RealisedFont::Resolve(char16_t unit) const {
     ResolvedUnit& slot = memo_[unit % MemoSize];
-    if (!slot.Known || slot.Unit != unit) {
-        const GlyphRef glyph = chain_->Resolve(unit);
-        const RenderSettings settings = chain_->Settings(glyph.Face, metrics_.EmHeight);
-        slot = {unit, true, faces_->Advance(glyph, metrics_.EmHeight, settings), glyph, settings};
-    }
+    if (!slot.Known || slot.Unit != unit)
+        slot = LookUp(unit);
     return slot;
+}
+
+RealisedFont::ResolvedUnit RealisedFont::LookUp(char16_t unit) const {
+    const GlyphRef glyph = chain_->Resolve(unit);
+    const RenderSettings settings = chain_->Settings(glyph.Face, metrics_.EmHeight);
+    return {glyph.Face, glyph.Index, faces_->Advance(glyph, metrics_.EmHeight, settings),
+            unit,       true,        settings.Bits()};
 }
 
 int RealisedFont::Advance(char16_t unit) const {
@@ -128,12 +132,12 @@ std::string RealisedFont::FamilyFor(char16_t unit) const {
 
 const GlyphBitmap& RealisedFont::Glyph(char16_t unit) const {
     const ResolvedUnit& resolved = Resolve(unit);
-    const GlyphKey key{resolved.Glyph.Face, metrics_.EmHeight, resolved.Glyph.Index,
+    const GlyphKey key{resolved.Face, resolved.Index, std::uint16_t(metrics_.EmHeight),
                        resolved.Settings};
     if (const GlyphBitmap* cached = glyphs_->Find(key))
         return *cached;
-    return glyphs_->Insert(key,
-                           faces_->Render(resolved.Glyph, metrics_.EmHeight, resolved.Settings));
+    return glyphs_->Insert(key, faces_->Render({resolved.Face, resolved.Index}, metrics_.EmHeight,
+                                               RenderSettings::FromBits(resolved.Settings)));
 }
 
 } // namespace gdi

@@ -5,6 +5,7 @@
 #include "gdi/font/FaceSource.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -60,15 +61,19 @@ private:
     // What a code unit was last resolved to at this font's size. Drawing one unit asks for its
     // advance and glyph several times; the memo spares the character-map and advance lookups.
     struct ResolvedUnit {
+        const FaceSource* Face = nullptr;
+        unsigned Index = 0;
+        int Advance = 0;
         char16_t Unit = 0;
         bool Known = false;
-        int Advance = 0;
-        GlyphRef Glyph;
-        RenderSettings Settings;
+        std::uint16_t Settings = 0; // as RenderSettings::Bits()
     };
     static constexpr std::size_t MemoSize = 64;
 
+    // The memo's entry for `unit`, looked up afresh on a miss; the hit stays small enough to
+    // inline where drawing asks.
     const ResolvedUnit& Resolve(char16_t unit) const;
+    ResolvedUnit LookUp(char16_t unit) const;
 
     LogFont request_;
     FaceChain* chain_;

@@ -3,6 +3,7 @@
 #include "gdi/font/RenderSettings.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -37,13 +38,14 @@ struct GlyphRef {
     unsigned Index = 0;
 };
 
-// A glyph at one em size rendered with some settings: what advances and rendered bitmaps are
-// cached by, since hinting changes both.
+// A glyph at one em size (at most 2048 pixels) rendered with some settings (as
+// RenderSettings::Bits()): what advances and rendered bitmaps are cached by, since hinting
+// changes both. Sixteen bytes, so that the caches stay compact.
 struct GlyphKey {
     const FaceSource* Face = nullptr;
-    int Ppem = 0;
     unsigned Index = 0;
-    RenderSettings Settings;
+    std::uint16_t Ppem = 0;
+    std::uint16_t Settings = 0;
     friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
 };
 
@@ -51,7 +53,7 @@ struct GlyphKeyHash {
     std::size_t operator()(const GlyphKey& key) const {
         const std::size_t face = std::hash<const void*>{}(key.Face);
         return face ^ (std::size_t(key.Ppem) * 0x9E3779B97F4A7C15ull) ^
-               (std::size_t(key.Index) << 20) ^ (std::size_t(key.Settings.Bits()) << 44);
+               (std::size_t(key.Index) << 20) ^ (std::size_t(key.Settings) << 44);
     }
 };
 

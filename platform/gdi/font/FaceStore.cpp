@@ -212,7 +212,7 @@ FT_Face FaceStore::SizedFace(const FaceSource& source, int ppem) {
 int FaceStore::Advance(const GlyphRef& glyph, int ppem, const RenderSettings& settings) {
     if (glyph.Face == nullptr)
         return 0;
-    const GlyphKey key{glyph.Face, ppem, glyph.Index, settings};
+    const GlyphKey key{glyph.Face, glyph.Index, std::uint16_t(ppem), settings.Bits()};
     if (const auto found = advances_.find(key); found != advances_.end())
         return found->second;
     FT_Face face = SizedFace(*glyph.Face, ppem);

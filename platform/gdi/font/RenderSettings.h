@@ -18,11 +18,19 @@ struct RenderSettings {
     bool EmbeddedBitmaps = false; // strikes of scalable faces; bitmap-only faces always use theirs
 
     bool IsSubpixel() const { return Antialias && Subpixels != SubpixelOrder::None; }
-    // All settings in one number, distinct for distinct settings.
-    std::uint32_t Bits() const {
-        return std::uint32_t(Antialias) | std::uint32_t(Hinting) << 1 |
-               std::uint32_t(Autohint) << 3 | std::uint32_t(Subpixels) << 4 |
-               std::uint32_t(Filter) << 7 | std::uint32_t(EmbeddedBitmaps) << 9;
+    // All settings in one number of 10 bits, distinct for distinct settings, and back.
+    std::uint16_t Bits() const {
+        return std::uint16_t(unsigned(Antialias) | unsigned(Hinting) << 1 |
+                             unsigned(Autohint) << 3 | unsigned(Subpixels) << 4 |
+                             unsigned(Filter) << 7 | unsigned(EmbeddedBitmaps) << 9);
+    }
+    static RenderSettings FromBits(std::uint16_t bits) {
+        return {(bits & 1) != 0,
+                HintStyle((bits >> 1) & 3),
+                ((bits >> 3) & 1) != 0,
+                SubpixelOrder((bits >> 4) & 7),
+                LcdFilter((bits >> 7) & 3),
+                ((bits >> 9) & 1) != 0};
     }
     friend bool operator==(const RenderSettings&, const RenderSettings&) = default;
 };
