@@ -190,6 +190,44 @@ class HighResolutionTest(ScreenTestCase):
                         "the outline ends with the cell")
 
 
+def fringed_pixels(image, layout):
+    """Pixels of the glyph cells whose green and blue differ: the strip's shades (r, 140, 140) on
+    white blend with green and blue equal in grayscale, and apart only in subpixel text."""
+    count = 0
+    for left, width, height in layout.boxes:
+        for y in range(height):
+            for x in range(left, left + width):
+                _, g, b = image.pixel(x, y)
+                count += g != b
+    return count
+
+
+class DesktopTextTest(ScreenTestCase):
+    """The desktop's text resources reach the program's text through the real display."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.layout = Layout(96)
+
+    def strip_with_resources(self, resources):
+        self.start_server()
+        self.x.set_resources(resources)
+        self.x.run([PROGRAM])
+        window = self.x.find_window("Form1")
+        self.wait_for_capture(window, lambda image: image.pixel(5, 5) == WHITE, "the white square")
+        self.x.click(window, *self.layout.button_centre)
+        return self.wait_for_capture(window, lambda image: strip_filled(image, self.layout),
+                                     "the strip")
+
+    def test_a_subpixel_order_in_xft_rgba_gives_the_strip_colour_fringes(self):
+        image = self.strip_with_resources("Xft.dpi:\t96\nXft.rgba:\trgb\n")
+        self.assertGreater(fringed_pixels(image, self.layout), 100)
+
+    def test_without_a_subpixel_order_the_strip_is_grayscale(self):
+        image = self.strip_with_resources("Xft.dpi:\t96\nXft.rgba:\tnone\n")
+        self.assertEqual(fringed_pixels(image, self.layout), 0)
+
+
 class InstalledProgramTestCase(ScreenTestCase):
     def check_installed_program_runs(self, root):
         """Starts root/usr/bin/glyphstrip and checks that its window comes up with the class the
