@@ -171,15 +171,30 @@ void DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& sour
     if (dest.IsEmpty())
         return;
     const Surface& from = source.Target();
-    const std::size_t bytes = std::size_t(dest.Width()) * sizeof(Surface::Pixel);
+    const int width = dest.Width();
+    const std::size_t bytes = std::size_t(width) * sizeof(Surface::Pixel);
     // Within one surface a copy downwards must start from the bottom row.
     const bool upwards = &from == target_ && shift.y > 0;
+    // Only what differs counts as changed, so copying a picture over itself (a strip redrawn in
+    // place, say) leaves just its new pixels to present.
+    RECT changed{};
     for (int i = 0; i < dest.Height(); ++i) {
         const int row = upwards ? dest.bottom - 1 - i : dest.top + i;
         const Surface::Pixel* in = from.Row(row - shift.y) + (dest.left - shift.x);
-        std::memmove(target_->Row(row) + dest.left, in, bytes);
+        Surface::Pixel* out = target_->Row(row) + dest.left;
+        if (std::memcmp(out, in, bytes) == 0)
+            continue;
+        int first = 0;
+        while (out[first] == in[first])
+            ++first;
+        int last = width - 1;
+        while (out[last] == in[last])
+            --last;
+        std::memmove(out, in, bytes);
+        changed = UnionRect(changed, {dest.left + first, row, dest.left + last + 1, row + 1});
     }
-    Damage(dest);
+    if (!changed.IsEmpty())
+        Damage(changed);
 }
 
 void DeviceContext::TextOut(int x, int y, std::u16string_view text) {

@@ -155,3 +155,12 @@ TEST_F(HighResolutionTest, StoredLayoutIsScaledButThePanelIsNot) {
     EXPECT_EQ(Panel().BoundsRect(), (gdi::RECT{0, 0, 450, 150}));
     EXPECT_EQ(Window().ClientSize(), (gdi::SIZE{858, 81}));
 }
+
+TEST_F(MainFormTest, AnExposedWindowIsPresentedWholeAgainThoughNoPixelChanged) {
+    ClickButton();
+    const int presents = Window().PresentCount();
+    screen_.Push({.Type = wsi::Event::Kind::Exposed, .Width = 572, .Height = 54});
+    Settle();
+    EXPECT_GT(Window().PresentCount(), presents);
+    EXPECT_EQ(Window().LastPresented(), (gdi::RECT{0, 0, 572, 54}));
+}

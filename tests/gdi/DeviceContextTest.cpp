@@ -154,6 +154,23 @@ INSTANTIATE_TEST_SUITE_P(
                     BlitCase{"NothingInCommon", 0, 0, 4, 4, 20, 0, {0, 0, 10, 9}}),
     [](const testing::TestParamInfo<BlitCase>& param) { return param.param.Name; });
 
+// Copying a picture over an earlier copy of itself changes, and so reports, only what differs.
+TEST(DeviceContextTest, BitBltReportsOnlyThePixelsItChanged) {
+    Surface from(8, 6, White);
+    Surface to(8, 6, White);
+    DeviceContext source(from);
+    DeviceContext dest(to);
+    RECT damage{};
+    dest.SetDamageSink(&damage);
+    dest.BitBlt(0, 0, 8, 6, source, 0, 0);
+    EXPECT_TRUE(damage.IsEmpty()) << "nothing differs";
+    from.SetPixel(2, 1, Blue);
+    from.SetPixel(5, 3, Blue);
+    dest.BitBlt(0, 0, 8, 6, source, 0, 0);
+    EXPECT_EQ(damage, (RECT{2, 1, 6, 4}));
+    EXPECT_EQ(to.GetPixel(5, 3), Blue);
+}
+
 TEST(DeviceContextTest, BitBltWithinOneSurfaceCopiesOverlapsIntact) {
     for (const POINT shift : {POINT{1, 2}, POINT{-2, -1}, POINT{3, 0}}) {
         Surface surface(12, 12, White);
