@@ -1,13 +1,14 @@
-# Compile options shared by every target of the project's own code.
+# Compile options shared by every target of the project's own code, which is C++; the only C is
+# what wayland-scanner generates.
 add_library(glyphstrip_options INTERFACE)
 target_compile_features(glyphstrip_options INTERFACE cxx_std_20)
 target_compile_options(glyphstrip_options INTERFACE
-    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+    "$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Wpedantic;-Wshadow;-Wnon-virtual-dtor;-Woverloaded-virtual>")
 # The project's own scripts and CI turn this on; a build made the usual way warns but never fails
 # on a warning, since each compiler release brings new (and sometimes false) ones.
 option(GLYPHSTRIP_WERROR "Treat compiler warnings as errors" OFF)
 if(GLYPHSTRIP_WERROR)
-    target_compile_options(glyphstrip_options INTERFACE -Werror)
+    target_compile_options(glyphstrip_options INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:-Werror>")
 endif()
 
 set(GLYPHSTRIP_SANITIZE "" CACHE STRING

@@ -410,25 +410,19 @@ class Crop:
         return self._image.pixel(self._origin[0] + x, self._origin[1] + y)
 
 
-@unittest.skipUnless(shutil.which("weston") and shutil.which("Xwayland"),
-                     "no Wayland compositor (weston) with XWayland installed")
-class WaylandTest(ScreenTestCase):
-    """The program on a Wayland desktop, through the compositor's XWayland: weston runs nested
-    in the private X server so that its output can be seen."""
+class NestedWestonTestCase(ScreenTestCase):
+    """weston runs nested in the private X server, so that its output can be seen."""
 
-    def setUp(self):
+    def start_weston(self, *options):
         self.start_server()
         self.runtime = tempfile.mkdtemp(prefix="glyphstrip-wayland-")
         self.addCleanup(shutil.rmtree, self.runtime)
+        self.socket = "glyphstrip-test"
         weston = self.x.run(["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
-                             "--socket=glyphstrip-test", "--width=1024", "--height=700",
-                             "--idle-time=0", "--xwayland"], {"XDG_RUNTIME_DIR": self.runtime})
-        found = self.x.wait_until(
-            lambda: re.search(r"xserver listening on display (:\d+)", weston.stderr()),
-            "XWayland's display")
+                             f"--socket={self.socket}", "--width=1024", "--height=700",
+                             "--idle-time=0", *options], {"XDG_RUNTIME_DIR": self.runtime})
         self.output = self.x.wait_until(self.find_output, "the compositor's output window")
-        self.env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
-        self.env.update({"XDG_RUNTIME_DIR": self.runtime, "DISPLAY": found.group(1)})
+        return weston
 
     def find_output(self):
         # The output window carries its name only as _NET_WM_NAME, so it is found by its class.
@@ -443,16 +437,29 @@ class WaylandTest(ScreenTestCase):
         self.addCleanup(program.kill)
         return program
 
+    def screen(self):
+        """What the compositor's output shows."""
+        return self.x.capture(self.output)
+
+
+@unittest.skipUnless(shutil.which("weston"), "no Wayland compositor (weston) installed")
+class WaylandTest(NestedWestonTestCase):
+    """The program on a Wayland desktop, through the compositor's XWayland."""
+
+    def setUp(self):
+        weston = self.start_weston("--xwayland")
+        found = self.x.wait_until(
+            lambda: re.search(r"xserver listening on display (:\d+)", weston.stderr()),
+            "XWayland's display")
+        self.env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        self.env.update({"XDG_RUNTIME_DIR": self.runtime, "DISPLAY": found.group(1)})
+
     def find_program_window(self):
         """The program's window on XWayland's display."""
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Form1$"],
                                env=self.env, capture_output=True, timeout=10)
         ids = found.stdout.split()
         return int(ids[0]) if ids else None
-
-    def screen(self):
-        """What the compositor's output shows."""
-        return self.x.capture(self.output)
 
     def test_program_runs_through_xwayland_and_ends_with_zero_on_sigterm(self):
         program = self.start_program()
@@ -467,6 +474,40 @@ class WaylandTest(ScreenTestCase):
     def test_the_window_shows_its_pixels_on_the_compositors_output(self):
         # Only the picture is checked: the compositor's X11 backend does not follow pointer
         # motion that the X server's test extension makes, so clicks cannot be aimed here.
+        self.start_program()
+        origin = self.x.wait_until(lambda: find_client_origin(self.screen()),
+                                   "the window's white square and button face on the output")
+        image = self.screen()
+        self.assertEqual(image.pixel(origin[0] + 571, origin[1] + 53), BUTTON_FACE)
+        self.assertTrue(strip_empty(Crop(image, origin)))
+
+
+@unittest.skipUnless(shutil.which("weston"), "no Wayland compositor (weston) installed")
+class NativeWaylandTest(NestedWestonTestCase):
+    """The program as a native Wayland client of weston, a compositor that has a seat here
+    (the X server's keyboard and pointer)."""
+
+    def setUp(self):
+        self.start_weston()
+        self.x.wait_until(lambda: os.path.exists(os.path.join(self.runtime, self.socket)),
+                          "the compositor's socket")
+        self.env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        self.env.update({"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.socket,
+                         "WAYLAND_DEBUG": "client"})
+
+    def wait_for_stderr(self, program, pattern, description):
+        return self.x.wait_until(lambda: re.search(pattern, program.stderr()), description)
+
+    def test_program_runs_as_a_wayland_client_and_ends_with_zero_on_sigterm(self):
+        program = self.start_program()
+        self.wait_for_stderr(program, r'set_app_id\("glyphstrip"\)', "the app id")
+        self.wait_for_stderr(program, r'set_title\("Form1"\)', "the window title")
+        self.wait_for_stderr(program, r"wl_surface@\d+\.attach\(wl_buffer@", "a frame")
+        self.assertTrue(program.running())
+        os.kill(program.pid, signal.SIGTERM)
+        self.assertEqual(program.wait(), 0, program.stderr()[-2000:])
+
+    def test_the_window_shows_its_pixels_on_the_compositors_output(self):
         self.start_program()
         origin = self.x.wait_until(lambda: find_client_origin(self.screen()),
                                    "the window's white square and button face on the output")

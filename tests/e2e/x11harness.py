@@ -82,12 +82,14 @@ class Image:
 
 
 class Program:
-    """A program started on the server; its stdout lines and stderr are collected as they come."""
+    """A program started on the server; its stdout lines and stderr are collected as they come.
+    With `stdin`, send() writes lines to it."""
 
-    def __init__(self, argv, env):
+    def __init__(self, argv, env, stdin=False):
         self.argv = list(argv)
         self._process = subprocess.Popen(
-            argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            argv, env=env, stdin=subprocess.PIPE if stdin else subprocess.DEVNULL,
+            stdout=subprocess.PIPE,
             stderr=subprocess.PIPE, start_new_session=True)
         self._lock = threading.Lock()
         self._lines = []
@@ -106,6 +108,10 @@ class Program:
             with self._lock:
                 into.append(raw.decode("utf-8", "replace").rstrip("\n"))
         stream.close()
+
+    def send(self, line):
+        self._process.stdin.write(line.encode() + b"\n")
+        self._process.stdin.flush()
 
     @property
     def pid(self):
@@ -151,6 +157,8 @@ class Program:
         if self.running():
             self._process.kill()
         self.wait()
+        if self._process.stdin:
+            self._process.stdin.close()
 
 
 def run_without_display(argv, timeout=DEFAULT_TIMEOUT):

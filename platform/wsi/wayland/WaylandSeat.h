@@ -1,0 +1,56 @@
+#pragma once
+
+#include "wsi/Event.h"
+#include "wsi/wayland/KeyboardMap.h"
+#include "wsi/wayland/WaylandProxy.h"
+
+#include <cstdint>
+#include <wayland-client.h>
+
+namespace wsi {
+
+class WaylandWindowSystem;
+class WaylandWindow;
+
+// One seat's pointer and keyboard, as far as it has them (either, both or neither, changing at
+// any time), turned into window-system events for the window under the pointer or with the
+// keyboard focus.
+class WaylandSeat {
+public:
+    // Owns `seat` from now on.
+    WaylandSeat(WaylandWindowSystem& system, wl_seat* seat);
+    ~WaylandSeat();
+    WaylandSeat(const WaylandSeat&) = delete;
+    WaylandSeat& operator=(const WaylandSeat&) = delete;
+
+    wl_seat* Handle() const { return seat_.get(); }
+    // Forgets a window that is going away.
+    void Forget(const WaylandWindow& window);
+
+private:
+    void Capabilities(std::uint32_t capabilities);
+    void PointerEnter(wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
+    void PointerLeave();
+    void PointerMotion(wl_fixed_t x, wl_fixed_t y);
+    void PointerButton(std::uint32_t button, std::uint32_t state);
+    void KeyboardEnter(wl_surface* surface);
+    void KeyboardLeave();
+    void KeyboardKey(std::uint32_t key, std::uint32_t state);
+
+    void QueueMouse(Event::Kind type, wl_fixed_t x, wl_fixed_t y,
+                    MouseButton button = MouseButton::Left);
+    std::uint16_t Shift() const { return std::uint16_t(keyboardMap_.ModifierFlags() | buttons_); }
+
+    WaylandWindowSystem& system_;
+    Proxy<wl_seat> seat_;
+    Proxy<wl_pointer> pointer_;
+    Proxy<wl_keyboard> keyboard_;
+    KeyboardMap keyboardMap_;
+    WaylandWindow* pointerFocus_ = nullptr;
+    WaylandWindow* keyboardFocus_ = nullptr;
+    wl_fixed_t pointerX_ = 0;
+    wl_fixed_t pointerY_ = 0;
+    std::uint16_t buttons_ = 0;
+};
+
+} // namespace wsi

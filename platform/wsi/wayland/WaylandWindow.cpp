@@ -1,0 +1,198 @@
+#include "wsi/wayland/WaylandWindow.h"
+
+#include "wsi/wayland/WaylandWindowSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wsi {
+
+namespace {
+
+constexpr gdi::COLORREF NewPixels = gdi::RGB(0, 0, 0);
+// Two buffers alternate; a third is made only while the compositor holds both.
+constexpr std::size_t MaxBuffers = 3;
+
+WaylandWindow& WindowOf(void* self) {
+    return *static_cast<WaylandWindow*>(self);
+}
+
+int RoundUpTo(int value, int multiple) {
+    return (value + multiple - 1) / multiple * multiple;
+}
+
+} // namespace
+
+WaylandWindow::WaylandWindow(WaylandWindowSystem& system, const WindowParams& params)
+    : system_(system), resizable_(params.Resizable && params.Role == WindowRole::Normal),
+      scale_(system.Connection().Scale()),
+      pixels_(std::max(params.ClientWidth, 1), std::max(params.ClientHeight, 1), NewPixels) {
+    const WaylandConnection& connection = system_.Connection();
+    surface_.reset(wl_compositor_create_surface(connection.Compositor()));
+    wl_surface_set_buffer_scale(surface_.get(), scale_);
+    xdgSurface_.reset(xdg_wm_base_get_xdg_surface(connection.Shell(), surface_.get()));
+    static constexpr xdg_surface_listener surfaceListener{
+        .configure = [](void* self, xdg_surface*,
+                        std::uint32_t serial) { WindowOf(self).Configure(serial); },
+    };
+    xdg_surface_add_listener(xdgSurface_.get(), &surfaceListener, this);
+    toplevel_.reset(xdg_surface_get_toplevel(xdgSurface_.get()));
+    static constexpr xdg_toplevel_listener toplevelListener{
+        .configure = [](void* self, xdg_toplevel*, std::int32_t width, std::int32_t height,
+                        wl_array*) { WindowOf(self).ConfigureToplevel(width, height); },
+        .close = [](void* self, xdg_toplevel*) { WindowOf(self).CloseRequested(); },
+        .configure_bounds = [](void*, xdg_toplevel*, std::int32_t, std::int32_t) {},
+        .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
+    };
+    xdg_toplevel_add_listener(toplevel_.get(), &toplevelListener, this);
+    xdg_toplevel_set_title(toplevel_.get(), params.Caption.c_str());
+    if (!params.AppId.empty()) {
+        xdg_toplevel_set_app_id(toplevel_.get(), params.AppId.c_str());
+    }
+    if (const auto* owner = dynamic_cast<const WaylandWindow*>(params.Owner)) {
+        xdg_toplevel_set_parent(toplevel_.get(), owner->Toplevel());
+    }
+    if (zxdg_decoration_manager_v1* decorations = connection.Decorations()) {
+        decoration_.reset(
+            zxdg_decoration_manager_v1_get_toplevel_decoration(decorations, toplevel_.get()));
+        zxdg_toplevel_decoration_v1_set_mode(decoration_.get(),
+                                             ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
+    ApplySizeLimits();
+    system_.Register(*this);
+}
+
+WaylandWindow::~WaylandWindow() {
+    system_.Forget(*this);
+    frame_.reset();
+    decoration_.reset();
+    toplevel_.reset();
+    xdgSurface_.reset();
+    surface_.reset();
+    buffers_.clear();
+}
+
+void WaylandWindow::Show() {
+    if (surface_ && !mapped_) {
+        // A commit without a buffer asks the compositor for the first configure.
+        wl_surface_commit(surface_.get());
+        system_.Flush();
+    }
+}
+
+void WaylandWindow::SetCaption(const std::string& caption) {
+    xdg_toplevel_set_title(toplevel_.get(), caption.c_str());
+}
+
+void WaylandWindow::SetClientSize(int width, int height) {
+    Adopt(std::max(width, 1), std::max(height, 1));
+    ApplySizeLimits();
+}
+
+void WaylandWindow::Present(const gdi::RECT& rect) {
+    damage_ = gdi::UnionRect(damage_, gdi::IntersectRect(rect, pixels_.Bounds()));
+    Commit();
+}
+
+gdi::POINT WaylandWindow::ClientPoint(wl_fixed_t x, wl_fixed_t y) const {
+    return {int(std::floor(wl_fixed_to_double(x) * scale_)),
+            int(std::floor(wl_fixed_to_double(y) * scale_))};
+}
+
+void WaylandWindow::Configure(std::uint32_t serial) {
+    xdg_surface_ack_configure(xdgSurface_.get(), serial);
+    if (resizable_ && configured_.cx > 0 && configured_.cy > 0) {
+        const gdi::SIZE size{configured_.cx * scale_, configured_.cy * scale_};
+        if (size != ClientSize()) {
+            Adopt(size.cx, size.cy);
+            system_.QueueResize(*this);
+        }
+    }
+    // What the program presented before the window could show goes out now.
+    mapped_ = true;
+    Commit();
+}
+
+void WaylandWindow::ConfigureToplevel(int width, int height) {
+    configured_ = {width, height};
+}
+
+void WaylandWindow::CloseRequested() {
+    system_.QueueClose(*this);
+}
+
+void WaylandWindow::FrameShown() {
+    frame_.reset();
+    Commit();
+}
+
+void WaylandWindow::Commit() {
+    if (!mapped_ || frame_ || damage_.IsEmpty()) {
+        return;
+    }
+    ShmBuffer* buffer = FreeBuffer();
+    if (!buffer) {
+        return; // the next release commits
+    }
+    buffer->CopyFrom(pixels_, gdi::UnionRect(buffer->Stale, damage_));
+    buffer->Stale = {};
+    for (const auto& other : buffers_) {
+        if (other.get() != buffer) {
+            other->Stale = gdi::UnionRect(other->Stale, damage_);
+        }
+    }
+    wl_surface_attach(surface_.get(), buffer->Handle(), 0, 0);
+    wl_surface_damage_buffer(surface_.get(), damage_.left, damage_.top, damage_.Width(),
+                             damage_.Height());
+    frame_.reset(wl_surface_frame(surface_.get()));
+    static constexpr wl_callback_listener frameListener{
+        .done = [](void* self, wl_callback*, std::uint32_t) { WindowOf(self).FrameShown(); },
+    };
+    wl_callback_add_listener(frame_.get(), &frameListener, this);
+    wl_surface_commit(surface_.get());
+    buffer->MarkBusy();
+    damage_ = {};
+    system_.Flush();
+}
+
+ShmBuffer* WaylandWindow::FreeBuffer() {
+    const gdi::SIZE size = BufferSize();
+    for (const auto& buffer : buffers_) {
+        if (!buffer->Busy()) {
+            return buffer.get();
+        }
+    }
+    if (buffers_.size() >= MaxBuffers) {
+        return nullptr;
+    }
+    return buffers_
+        .emplace_back(std::make_unique<ShmBuffer>(*system_.Connection().Shm(), size.cx, size.cy,
+                                                  [this] { Commit(); }))
+        .get();
+}
+
+void WaylandWindow::Adopt(int width, int height) {
+    if (ClientSize() == gdi::SIZE{width, height}) {
+        return;
+    }
+    pixels_ = gdi::Surface(width, height, NewPixels);
+    damage_ = {};
+    // Buffers of the old size are no use any more; the compositor keeps what it shows.
+    buffers_.clear();
+}
+
+void WaylandWindow::ApplySizeLimits() {
+    if (resizable_) {
+        return;
+    }
+    const gdi::SIZE size = BufferSize();
+    xdg_toplevel_set_min_size(toplevel_.get(), size.cx / scale_, size.cy / scale_);
+    xdg_toplevel_set_max_size(toplevel_.get(), size.cx / scale_, size.cy / scale_);
+}
+
+gdi::SIZE WaylandWindow::BufferSize() const {
+    // A buffer's size must be a whole number of logical units.
+    return {RoundUpTo(pixels_.Width(), scale_), RoundUpTo(pixels_.Height(), scale_)};
+}
+
+} // namespace wsi

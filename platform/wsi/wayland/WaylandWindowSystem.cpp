@@ -1,0 +1,187 @@
+#include "wsi/wayland/WaylandWindowSystem.h"
+
+#include "wsi/wayland/WaylandBackend.h"
+#include "wsi/wayland/WaylandWindow.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <poll.h>
+
+namespace wsi {
+
+namespace {
+
+constexpr int BasePixelsPerInch = 96;
+
+Millis MonotonicMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return Millis(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+} // namespace
+
+std::unique_ptr<WindowSystem> OpenWaylandWindowSystem() {
+    return std::make_unique<WaylandWindowSystem>();
+}
+
+WaylandWindowSystem::WaylandWindowSystem()
+    : connection_([this](wl_seat* seat) {
+          seats_.push_back(std::make_unique<WaylandSeat>(*this, seat));
+      }) {}
+
+WaylandWindowSystem::~WaylandWindowSystem() {
+    seats_.clear();
+}
+
+std::unique_ptr<Window> WaylandWindowSystem::CreateWindow(const WindowParams& params) {
+    return std::make_unique<WaylandWindow>(*this, params);
+}
+
+std::optional<Event> WaylandWindowSystem::WaitEvent(std::optional<Millis> deadline) {
+    for (;;) {
+        if (auto event = PollEvent()) {
+            return event;
+        }
+        int timeout = -1;
+        if (deadline) {
+            const Millis remaining = *deadline - Now();
+            if (remaining <= 0) {
+                return std::nullopt;
+            }
+            timeout = int(std::min<Millis>(remaining, INT_MAX));
+        }
+        Read(timeout);
+    }
+}
+
+std::optional<Event> WaylandWindowSystem::PollEvent() {
+    if (queue_.empty()) {
+        Read(0);
+    }
+    if (queue_.empty()) {
+        return std::nullopt;
+    }
+    Event event = queue_.front();
+    queue_.pop_front();
+    return event;
+}
+
+Millis WaylandWindowSystem::Now() const {
+    return MonotonicMillis();
+}
+
+int WaylandWindowSystem::PixelsPerInch() const {
+    return BasePixelsPerInch * connection_.Scale();
+}
+
+void WaylandWindowSystem::Register(WaylandWindow& window) {
+    windows_.push_back(&window);
+}
+
+void WaylandWindowSystem::Forget(WaylandWindow& window) {
+    std::erase(windows_, &window);
+    std::erase_if(queue_, [&](const Event& event) { return event.Target == &window; });
+    for (const auto& seat : seats_) {
+        seat->Forget(window);
+    }
+}
+
+WaylandWindow* WaylandWindowSystem::WindowOf(const wl_surface* surface) const {
+    const auto found = std::find_if(windows_.begin(), windows_.end(), [&](const WaylandWindow* w) {
+        return surface && w->Surface() == surface;
+    });
+    return found == windows_.end() ? nullptr : *found;
+}
+
+void WaylandWindowSystem::Queue(const Event& event) {
+    queue_.push_back(event);
+}
+
+void WaylandWindowSystem::QueueClose(WaylandWindow& window) {
+    Event close;
+    close.Type = Event::Kind::CloseRequested;
+    close.Target = &window;
+    Queue(close);
+}
+
+void WaylandWindowSystem::QueueResize(WaylandWindow& window) {
+    Event resized;
+    resized.Type = Event::Kind::Resized;
+    resized.Target = &window;
+    resized.Width = window.ClientSize().cx;
+    resized.Height = window.ClientSize().cy;
+    Queue(resized);
+}
+
+void WaylandWindowSystem::Flush() {
+    // A full socket keeps the rest for the flush before the next wait.
+    if (wl_display_flush(connection_.Display()) < 0 && errno != EAGAIN) {
+        ConnectionLost();
+    }
+}
+
+void WaylandWindowSystem::Read(int timeout) {
+    wl_display* display = connection_.Display();
+    while (wl_display_prepare_read(display) != 0) {
+        if (wl_display_dispatch_pending(display) < 0) {
+            ConnectionLost();
+        }
+    }
+    const bool flushed = wl_display_flush(display) >= 0;
+    if (!flushed && errno != EAGAIN) {
+        wl_display_cancel_read(display);
+        ConnectionLost();
+    }
+    pollfd descriptors[] = {
+        {wl_display_get_fd(display), short(POLLIN | (flushed ? 0 : POLLOUT)), 0},
+        {signals_.Descriptor(), POLLIN, 0},
+    };
+    if (poll(descriptors, std::size(descriptors), timeout) < 0 && errno != EINTR) {
+        wl_display_cancel_read(display);
+        ConnectionLost();
+    }
+    if (descriptors[0].revents & (POLLIN | POLLERR | POLLHUP)) {
+        if (wl_display_read_events(display) < 0) {
+            ConnectionLost();
+        }
+    } else {
+        wl_display_cancel_read(display);
+    }
+    if (wl_display_dispatch_pending(display) < 0) {
+        ConnectionLost();
+    }
+    if (descriptors[1].revents & POLLIN) {
+        TakeSignals();
+    }
+}
+
+void WaylandWindowSystem::TakeSignals() {
+    if (signals_.Take() && !windows_.empty()) {
+        // A request to end closes the program's first window, as the user closing it would.
+        QueueClose(*windows_.front());
+    }
+}
+
+void WaylandWindowSystem::ConnectionLost() const {
+    const int error = wl_display_get_error(connection_.Display());
+    if (error == EPROTO) {
+        const wl_interface* interface = nullptr;
+        std::uint32_t id = 0;
+        const std::uint32_t code =
+            wl_display_get_protocol_error(connection_.Display(), &interface, &id);
+        std::fprintf(stderr, "%s: the compositor reported protocol error %u on %s@%u\n",
+                     program_invocation_short_name, code, interface ? interface->name : "?", id);
+    }
+    std::fprintf(stderr, "%s: lost the connection to the display\n", program_invocation_short_name);
+    std::fflush(stderr);
+    // Nothing more can be shown; the program's own clean-up would only talk to a dead socket.
+    std::_Exit(EXIT_FAILURE);
+}
+
+} // namespace wsi

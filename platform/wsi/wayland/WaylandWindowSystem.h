@@ -1,0 +1,61 @@
+#pragma once
+
+#include "wsi/WindowSystem.h"
+#include "wsi/wayland/TerminationSignals.h"
+#include "wsi/wayland/WaylandConnection.h"
+#include "wsi/wayland/WaylandSeat.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace wsi {
+
+class WaylandWindow;
+
+// The window system on a Wayland compositor. The screen's resolution is 96 ppi times the
+// largest output scale, so forms are laid out for the pixels the compositor shows. The wait
+// is one poll() on the connection (and on the termination signals, which close the first
+// window): one wake-up per deadline or message, none while nothing comes. Losing the
+// compositor ends the process with a message and status 1. Windows must be destroyed before
+// their window system.
+class WaylandWindowSystem final : public WindowSystem {
+public:
+    // Throws DisplayUnavailable when there is no compositor to connect to.
+    WaylandWindowSystem();
+    ~WaylandWindowSystem() override;
+    WaylandWindowSystem(const WaylandWindowSystem&) = delete;
+    WaylandWindowSystem& operator=(const WaylandWindowSystem&) = delete;
+
+    std::unique_ptr<Window> CreateWindow(const WindowParams& params) override;
+    std::optional<Event> WaitEvent(std::optional<Millis> deadline) override;
+    std::optional<Event> PollEvent() override;
+    Millis Now() const override;
+    int PixelsPerInch() const override;
+    gdi::SIZE ScreenSize() const override { return connection_.ScreenSize(); }
+
+    // For the backend's windows and seats.
+    const WaylandConnection& Connection() const { return connection_; }
+    void Register(WaylandWindow& window);
+    void Forget(WaylandWindow& window);
+    WaylandWindow* WindowOf(const wl_surface* surface) const;
+    void Queue(const Event& event);
+    void QueueClose(WaylandWindow& window);
+    void QueueResize(WaylandWindow& window);
+    // Sends what was asked of the compositor so far.
+    void Flush();
+
+private:
+    // Reads and dispatches what the compositor sent, waiting up to `timeout` ms (-1: no limit).
+    void Read(int timeout);
+    void TakeSignals();
+    [[noreturn]] void ConnectionLost() const;
+
+    TerminationSignals signals_;
+    WaylandConnection connection_;
+    std::vector<std::unique_ptr<WaylandSeat>> seats_;
+    std::vector<WaylandWindow*> windows_; // in creation order
+    std::deque<Event> queue_;
+};
+
+} // namespace wsi

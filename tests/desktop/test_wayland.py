@@ -1,0 +1,155 @@
+"""End-to-end tests of glyphstrip as a native Wayland client, with no X server at all: under
+sway's headless backend (input through a virtual keyboard and pointer, pictures through grim),
+and under weston's headless backend, which has no seat.
+
+Paths come from GLYPHSTRIP (the program), LAYOUT_PROBE (the layout the program should show at
+a resolution) and WAYLAND_VIRTUAL_POINTER (the pointer client).
+"""
+
+import os
+import re
+import shutil
+import signal
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+import swayharness  # noqa: E402
+import x11harness  # noqa: E402
+from test_desktop import (BUTTON_FACE, WHITE, Layout, outlined, reddish_glyph_pixel,  # noqa: E402
+                          strip_empty, strip_filled)
+
+PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
+
+
+PANEL_WIDTH = 450  # the strip panel's width, set by the program in pixels at every resolution
+
+
+def visible_strip_filled(image, layout):
+    """Whether the glyphs that fit in the panel show the strip's reddish shades."""
+    visible = [box for box in layout.boxes if box[0] + box[1] <= PANEL_WIDTH]
+    return sum(reddish_glyph_pixel(image, box) for box in visible) >= len(visible) - 2
+
+
+@unittest.skipUnless(shutil.which("sway") and shutil.which("grim") and shutil.which("wtype"),
+                     "sway, grim or wtype is not installed")
+class SwayTestCase(unittest.TestCase):
+    scale = 1
+
+    @classmethod
+    def setUpClass(cls):
+        cls.layout = Layout(96 * cls.scale)
+
+    def setUp(self):
+        self.wayland = swayharness.Sway(scale=self.scale)
+        self.addCleanup(self.wayland.stop)
+        self.wayland.start()
+
+    def start_program(self):
+        self.program = self.wayland.run([PROGRAM])
+        self.window = self.wayland.find_window("Form1")
+        self.wait_for_capture(lambda image: image.pixel(5, 5) == WHITE, "the white square")
+
+    def wait_for_capture(self, predicate, description):
+        shots = []
+
+        def check():
+            shots.append(self.wayland.capture(self.window))
+            return predicate(shots[-1])
+
+        self.wayland.wait_until(check, description)
+        return shots[-1]
+
+
+class SwayTest(SwayTestCase):
+    def test_the_window_is_form1_at_its_stored_size_with_the_app_id(self):
+        self.start_program()
+        self.assertEqual((self.window.width, self.window.height), (572, 54))
+        self.assertEqual(self.window.app_id, "glyphstrip")
+        image = self.wayland.capture(self.window)
+        self.assertEqual((image.width, image.height), (572, 54))
+        self.assertEqual(image.pixel(571, 53), BUTTON_FACE)
+        self.assertTrue(strip_empty(image))
+
+    def test_space_on_the_focused_button_fills_the_strip(self):
+        self.wayland.keyboard()
+        self.start_program()
+        self.wayland.type(" ")
+        self.wait_for_capture(lambda image: strip_filled(image, self.layout), "the strip after Space")
+
+    def test_keys_from_new_virtual_keyboards_each_with_its_keymap_are_taken(self):
+        self.wayland.keyboard()
+        self.start_program()
+        for text in ("a", "\t", "Z", " ", "\n", "x"):
+            self.wayland.type(text)
+        self.wait_for_capture(lambda image: strip_filled(image, self.layout), "the strip")
+        self.assertTrue(self.program.running(), self.program.stderr())
+
+    def test_the_pointer_over_the_fourth_glyph_outlines_it(self):
+        self.start_program()
+        self.wayland.pointer.click(self.window, *self.layout.button_centre)
+        self.wait_for_capture(lambda image: strip_filled(image, self.layout), "the strip after a click")
+        left, width, height = self.layout.boxes[3]
+        self.wayland.pointer.move(self.window, left + width // 2, height // 2)
+        # The outline stays on the glyph pointed at last, so the pointer's picture moves away
+        # before the outline is looked at.
+        self.wayland.pointer.move(self.window, self.window.width + 50, 10)
+        self.wait_for_capture(lambda image: outlined(image, self.layout.boxes[3]),
+                              "the fourth glyph's outline")
+
+    def test_sigterm_ends_the_program_with_zero(self):
+        self.start_program()
+        os.kill(self.program.pid, signal.SIGTERM)
+        self.assertEqual(self.program.wait(), 0, self.program.stderr())
+
+    def test_losing_the_compositor_ends_the_program_with_a_message_and_one(self):
+        self.start_program()
+        self.wayland.stop_compositor()
+        self.assertEqual(self.program.wait(), 1)
+        self.assertIn("glyphstrip: lost the connection to the display", self.program.stderr())
+
+
+class ScaledSwayTest(SwayTestCase):
+    scale = 2
+
+    def test_at_output_scale_2_the_layout_is_for_192_ppi_at_the_same_size_on_the_desktop(self):
+        self.assertEqual(self.layout.client, (1144, 108))
+        self.start_program()
+        self.assertEqual((self.window.width, self.window.height), (572, 54))
+        image = self.wayland.capture(self.window)
+        self.assertEqual((image.width, image.height), self.layout.client)
+        self.wayland.pointer.click(self.window, *(c // 2 for c in self.layout.button_centre))
+        self.wait_for_capture(lambda image: visible_strip_filled(image, self.layout),
+                              "the strip in 34-pixel type")
+
+
+@unittest.skipUnless(shutil.which("weston"), "no Wayland compositor (weston) installed")
+class WestonHeadlessTest(unittest.TestCase):
+    """weston's headless backend has no seat at all and no server-side decorations."""
+
+    def test_without_a_seat_the_program_runs_and_ends_with_zero_on_sigterm(self):
+        runtime = tempfile.mkdtemp(prefix="glyphstrip-weston-")
+        self.addCleanup(shutil.rmtree, runtime)
+        os.chmod(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env["XDG_RUNTIME_DIR"] = runtime
+        weston = x11harness.Program(["weston", "--backend=headless-backend.so", "--no-config",
+                                     "--socket=glyphstrip-test", "--idle-time=0"], env)
+        self.addCleanup(weston.kill)
+        x11harness.wait_until(lambda: os.path.exists(os.path.join(runtime, "glyphstrip-test")),
+                              "the compositor's socket")
+        env.update({"WAYLAND_DISPLAY": "glyphstrip-test", "WAYLAND_DEBUG": "client"})
+        program = x11harness.Program([PROGRAM], env)
+        self.addCleanup(program.kill)
+        x11harness.wait_until(lambda: re.search(r"wl_surface@\d+\.attach\(wl_buffer@",
+                                                program.stderr()), "a frame")
+        self.assertIn('set_app_id("glyphstrip")', program.stderr())
+        os.kill(program.pid, signal.SIGTERM)
+        self.assertEqual(program.wait(), 0, program.stderr()[-2000:])
+
+
+if __name__ == "__main__":
+    unittest.main()
