@@ -3,7 +3,8 @@ sway's headless backend (input through a virtual keyboard and pointer, pictures 
 and under weston's headless backend, which has no seat.
 
 Paths come from GLYPHSTRIP (the program), LAYOUT_PROBE (the layout the program should show at
-a resolution) and WAYLAND_VIRTUAL_POINTER (the pointer client).
+a resolution), TICKING_PROGRAM (a program whose timer fails) and WAYLAND_VIRTUAL_POINTER (the
+pointer client).
 """
 
 import os
@@ -23,6 +24,11 @@ from test_desktop import (BUTTON_FACE, WHITE, Layout, outlined, reddish_glyph_pi
                           strip_empty, strip_filled)
 
 PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
+TICKING_PROGRAM = os.environ.get("TICKING_PROGRAM", "ticking_program")
+EVEN = (0x20, 0x60, 0xA0)  # the ticking program's form after an even tick
+ODD = (0xF0, 0xC0, 0x10)
+ERROR_RED = (232, 17, 35)
+BLACK = (0, 0, 0)
 
 
 PANEL_WIDTH = 450  # the strip panel's width, set by the program in pixels at every resolution
@@ -110,6 +116,35 @@ class SwayTest(SwayTestCase):
         self.wayland.stop_compositor()
         self.assertEqual(self.program.wait(), 1)
         self.assertIn("glyphstrip: lost the connection to the display", self.program.stderr())
+
+
+class MessageBoxTest(SwayTestCase):
+    def test_the_box_of_a_failed_tick_is_a_child_window_over_a_form_that_keeps_ticking(self):
+        self.wayland.keyboard()
+        program = self.wayland.run([TICKING_PROGRAM], {"WAYLAND_DEBUG": "client"})
+        form = self.wayland.find_window("Ticking")
+        box = self.wayland.find_window(os.path.basename(TICKING_PROGRAM))
+        self.assertRegex(program.stderr(), r"xdg_toplevel@\d+\.set_parent\(xdg_toplevel@\d+\)")
+        shots = []
+        self.wayland.wait_until(lambda: shots.append(self.wayland.capture(box)) or
+                                shots[-1].pixel(28, 14) == ERROR_RED, "the error icon")
+        picture, box = shots[-1], self.wayland.locate(box)
+        ok_left = (box.width - 75) // 2
+        ok_top = box.height - 10 - 23
+        self.assertEqual(picture.pixel(ok_left + 3, ok_top + 3), BLACK, "OK has the focus")
+        for colour in (EVEN, ODD):
+            self.wayland.wait_until(lambda: self.wayland.capture(form).pixel(5, 5) == colour,
+                                    f"the form ticking to {colour} under the box")
+
+        self.wayland.type("\n")
+        title = os.path.basename(TICKING_PROGRAM)
+        self.wayland.wait_until(lambda: all(w.title != title for w in self.wayland.windows()),
+                                "the box to go")
+        for colour in (EVEN, ODD):
+            self.wayland.wait_until(lambda: self.wayland.capture(form).pixel(5, 5) == colour,
+                                    f"the form still ticking to {colour}")
+        os.kill(program.pid, signal.SIGTERM)
+        self.assertEqual(program.wait(), 0)
 
 
 class ScaledSwayTest(SwayTestCase):
