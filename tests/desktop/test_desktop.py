@@ -33,6 +33,7 @@ LICENSE = os.environ.get("LICENSE", "LICENSE")
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 BUTTON_FACE = (240, 240, 240)
+FRAME_OUTLINE = (130, 135, 144)
 DESKTOP_ENTRY = "usr/share/applications/glyphstrip.desktop"
 ICON = "usr/share/icons/hicolor/32x32/apps/glyphstrip.png"
 SMALL_ICON = "usr/share/icons/hicolor/16x16/apps/glyphstrip.png"
@@ -507,13 +508,18 @@ class NativeWaylandTest(NestedWestonTestCase):
         os.kill(program.pid, signal.SIGTERM)
         self.assertEqual(program.wait(), 0, program.stderr()[-2000:])
 
-    def test_the_window_shows_its_pixels_on_the_compositors_output(self):
+    def test_the_window_shows_its_pixels_in_a_frame_of_its_own_on_the_compositors_output(self):
         self.start_program()
         origin = self.x.wait_until(lambda: find_client_origin(self.screen()),
                                    "the window's white square and button face on the output")
         image = self.screen()
         self.assertEqual(image.pixel(origin[0] + 571, origin[1] + 53), BUTTON_FACE)
         self.assertTrue(strip_empty(Crop(image, origin)))
+        # weston leaves decorations to clients: the program's own frame, a title bar above the
+        # client area and an outline around both.
+        self.assertEqual(image.pixel(origin[0] + 300, origin[1] - 12), BUTTON_FACE, "title bar")
+        self.assertEqual(image.pixel(origin[0] - 4, origin[1] + 20), FRAME_OUTLINE)
+        self.assertEqual(image.pixel(origin[0] + 300, origin[1] - 24), FRAME_OUTLINE)
 
 
 if __name__ == "__main__":

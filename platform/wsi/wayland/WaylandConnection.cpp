@@ -61,6 +61,7 @@ WaylandConnection::WaylandConnection(SeatAdded seatAdded)
     }
     Require(compositor_ != nullptr, "wl_compositor version 4");
     Require(shm_ != nullptr, "wl_shm");
+    Require(subcompositor_ != nullptr, "wl_subcompositor");
     Require(shell_ != nullptr, "xdg_wm_base");
 }
 
@@ -68,6 +69,7 @@ WaylandConnection::~WaylandConnection() {
     outputs_.clear();
     decorations_.reset();
     shell_.reset();
+    subcompositor_.reset();
     shm_.reset();
     compositor_.reset();
     registry_.reset();
@@ -91,6 +93,8 @@ void WaylandConnection::Announce(wl_registry* registry, std::uint32_t name, cons
     if (which == wl_compositor_interface.name && version >= CompositorVersion) {
         compositor_.reset(
             Bind<wl_compositor>(registry, name, wl_compositor_interface, CompositorVersion));
+    } else if (which == wl_subcompositor_interface.name) {
+        subcompositor_.reset(Bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, 1));
     } else if (which == wl_shm_interface.name) {
         shm_.reset(Bind<wl_shm>(registry, name, wl_shm_interface, 1));
     } else if (which == xdg_wm_base_interface.name) {

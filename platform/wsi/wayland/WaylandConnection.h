@@ -32,6 +32,7 @@ public:
     wl_compositor* Compositor() const { return compositor_.get(); }
     wl_shm* Shm() const { return shm_.get(); }
     xdg_wm_base* Shell() const { return shell_.get(); }
+    wl_subcompositor* Subcompositor() const { return subcompositor_.get(); }
     // Null where the compositor leaves decorations to clients.
     zxdg_decoration_manager_v1* Decorations() const { return decorations_.get(); }
 
@@ -58,6 +59,7 @@ private:
     Proxy<wl_registry> registry_;
     Proxy<wl_compositor> compositor_;
     Proxy<wl_shm> shm_;
+    Proxy<wl_subcompositor> subcompositor_;
     Proxy<xdg_wm_base> shell_;
     Proxy<zxdg_decoration_manager_v1> decorations_;
     std::vector<std::unique_ptr<Output>> outputs_;

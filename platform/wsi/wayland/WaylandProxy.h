@@ -31,6 +31,12 @@ inline void Release(wl_seat* object) {
 inline void Release(wl_surface* object) {
     wl_surface_destroy(object);
 }
+inline void Release(wl_subcompositor* object) {
+    wl_subcompositor_destroy(object);
+}
+inline void Release(wl_subsurface* object) {
+    wl_subsurface_destroy(object);
+}
 inline void Release(wl_buffer* object) {
     wl_buffer_destroy(object);
 }

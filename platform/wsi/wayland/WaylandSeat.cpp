@@ -76,9 +76,10 @@ void WaylandSeat::Capabilities(std::uint32_t capabilities) {
                         wl_surface*) { SeatOf(self).PointerLeave(); },
             .motion = [](void* self, wl_pointer*, std::uint32_t, wl_fixed_t x,
                          wl_fixed_t y) { SeatOf(self).PointerMotion(x, y); },
-            .button = [](void* self, wl_pointer*, std::uint32_t, std::uint32_t,
-                         std::uint32_t button,
-                         std::uint32_t state) { SeatOf(self).PointerButton(button, state); },
+            .button =
+                [](void* self, wl_pointer*, std::uint32_t serial, std::uint32_t,
+                   std::uint32_t button,
+                   std::uint32_t state) { SeatOf(self).PointerButton(serial, button, state); },
             .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
             .frame = [](void*, wl_pointer*) {},
             .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
@@ -126,11 +127,12 @@ void WaylandSeat::Capabilities(std::uint32_t capabilities) {
 
 void WaylandSeat::PointerEnter(wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
     pointerFocus_ = system_.WindowOf(surface);
+    pointerOnFrame_ = pointerFocus_ && pointerFocus_->IsFrame(surface);
     QueueMouse(Event::Kind::MouseMove, x, y);
 }
 
 void WaylandSeat::PointerLeave() {
-    if (pointerFocus_) {
+    if (pointerFocus_ && !pointerOnFrame_) {
         Event leave;
         leave.Type = Event::Kind::MouseLeave;
         leave.Target = pointerFocus_;
@@ -144,12 +146,18 @@ void WaylandSeat::PointerMotion(wl_fixed_t x, wl_fixed_t y) {
     QueueMouse(Event::Kind::MouseMove, x, y);
 }
 
-void WaylandSeat::PointerButton(std::uint32_t button, std::uint32_t state) {
+void WaylandSeat::PointerButton(std::uint32_t serial, std::uint32_t button, std::uint32_t state) {
     const std::optional<MouseButton> which = ButtonOf(button);
     if (!which) {
         return;
     }
     const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    if (pointerOnFrame_) {
+        if (*which == MouseButton::Left) {
+            pointerFocus_->FrameButton(seat_.get(), serial, pointerX_, pointerY_, down);
+        }
+        return;
+    }
     if (down) {
         buttons_ |= ButtonFlag(*which);
     } else {
@@ -187,7 +195,7 @@ void WaylandSeat::KeyboardKey(std::uint32_t key, std::uint32_t state) {
 void WaylandSeat::QueueMouse(Event::Kind type, wl_fixed_t x, wl_fixed_t y, MouseButton button) {
     pointerX_ = x;
     pointerY_ = y;
-    if (!pointerFocus_) {
+    if (!pointerFocus_ || pointerOnFrame_) {
         return;
     }
     const gdi::POINT at = pointerFocus_->ClientPoint(x, y);

@@ -32,7 +32,7 @@ private:
     void PointerEnter(wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
     void PointerLeave();
     void PointerMotion(wl_fixed_t x, wl_fixed_t y);
-    void PointerButton(std::uint32_t button, std::uint32_t state);
+    void PointerButton(std::uint32_t serial, std::uint32_t button, std::uint32_t state);
     void KeyboardEnter(wl_surface* surface);
     void KeyboardLeave();
     void KeyboardKey(std::uint32_t key, std::uint32_t state);
@@ -47,6 +47,7 @@ private:
     Proxy<wl_keyboard> keyboard_;
     KeyboardMap keyboardMap_;
     WaylandWindow* pointerFocus_ = nullptr;
+    bool pointerOnFrame_ = false; // over the frame the window draws, not its client area
     WaylandWindow* keyboardFocus_ = nullptr;
     wl_fixed_t pointerX_ = 0;
     wl_fixed_t pointerY_ = 0;

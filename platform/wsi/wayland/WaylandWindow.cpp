@@ -25,7 +25,7 @@ int RoundUpTo(int value, int multiple) {
 
 WaylandWindow::WaylandWindow(WaylandWindowSystem& system, const WindowParams& params)
     : system_(system), resizable_(params.Resizable && params.Role == WindowRole::Normal),
-      scale_(system.Connection().Scale()),
+      scale_(system.Connection().Scale()), caption_(params.Caption),
       pixels_(std::max(params.ClientWidth, 1), std::max(params.ClientHeight, 1), NewPixels) {
     const WaylandConnection& connection = system_.Connection();
     surface_.reset(wl_compositor_create_surface(connection.Compositor()));
@@ -55,16 +55,24 @@ WaylandWindow::WaylandWindow(WaylandWindowSystem& system, const WindowParams& pa
     if (zxdg_decoration_manager_v1* decorations = connection.Decorations()) {
         decoration_.reset(
             zxdg_decoration_manager_v1_get_toplevel_decoration(decorations, toplevel_.get()));
+        static constexpr zxdg_toplevel_decoration_v1_listener decorationListener{
+            .configure = [](void* self, zxdg_toplevel_decoration_v1*,
+                            std::uint32_t mode) { WindowOf(self).ConfigureDecorations(mode); },
+        };
+        zxdg_toplevel_decoration_v1_add_listener(decoration_.get(), &decorationListener, this);
         zxdg_toplevel_decoration_v1_set_mode(decoration_.get(),
                                              ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    } else {
+        ConfigureDecorations(ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
     }
-    ApplySizeLimits();
+    UpdateFrame();
     system_.Register(*this);
 }
 
 WaylandWindow::~WaylandWindow() {
     system_.Forget(*this);
     frame_.reset();
+    frameDone_.reset();
     decoration_.reset();
     toplevel_.reset();
     xdgSurface_.reset();
@@ -81,17 +89,49 @@ void WaylandWindow::Show() {
 }
 
 void WaylandWindow::SetCaption(const std::string& caption) {
+    caption_ = caption;
     xdg_toplevel_set_title(toplevel_.get(), caption.c_str());
+    UpdateFrame();
 }
 
 void WaylandWindow::SetClientSize(int width, int height) {
     Adopt(std::max(width, 1), std::max(height, 1));
-    ApplySizeLimits();
+    UpdateFrame();
 }
 
 void WaylandWindow::Present(const gdi::RECT& rect) {
     damage_ = gdi::UnionRect(damage_, gdi::IntersectRect(rect, pixels_.Bounds()));
     Commit();
+}
+
+bool WaylandWindow::Owns(const wl_surface* surface) const {
+    return surface && (surface == surface_.get() || IsFrame(surface));
+}
+
+bool WaylandWindow::IsFrame(const wl_surface* surface) const {
+    return surface && frame_ && surface == frame_->Surface();
+}
+
+void WaylandWindow::FrameButton(wl_seat* seat, std::uint32_t serial, wl_fixed_t x, wl_fixed_t y,
+                                bool pressed) {
+    if (!frame_) {
+        return;
+    }
+    const WindowFrame::Press press =
+        frame_->Button(wl_fixed_to_double(x), wl_fixed_to_double(y), pressed);
+    switch (press.What) {
+    case WindowFrame::Action::Move:
+        xdg_toplevel_move(toplevel_.get(), seat, serial);
+        break;
+    case WindowFrame::Action::Resize:
+        xdg_toplevel_resize(toplevel_.get(), seat, serial, press.Edges);
+        break;
+    case WindowFrame::Action::Close:
+        CloseRequested();
+        break;
+    case WindowFrame::Action::None:
+        break;
+    }
 }
 
 gdi::POINT WaylandWindow::ClientPoint(wl_fixed_t x, wl_fixed_t y) const {
@@ -101,16 +141,44 @@ gdi::POINT WaylandWindow::ClientPoint(wl_fixed_t x, wl_fixed_t y) const {
 
 void WaylandWindow::Configure(std::uint32_t serial) {
     xdg_surface_ack_configure(xdgSurface_.get(), serial);
-    if (resizable_ && configured_.cx > 0 && configured_.cy > 0) {
-        const gdi::SIZE size{configured_.cx * scale_, configured_.cy * scale_};
+    const gdi::RECT extents = Extents();
+    const gdi::SIZE client{configured_.cx - extents.left - extents.right,
+                           configured_.cy - extents.top - extents.bottom};
+    if (resizable_ && client.cx > 0 && client.cy > 0) {
+        const gdi::SIZE size{client.cx * scale_, client.cy * scale_};
         if (size != ClientSize()) {
             Adopt(size.cx, size.cy);
+            UpdateFrame();
             system_.QueueResize(*this);
         }
     }
     // What the program presented before the window could show goes out now.
     mapped_ = true;
     Commit();
+}
+
+void WaylandWindow::ConfigureDecorations(std::uint32_t mode) {
+    const bool ours = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+    if (ours && !frame_) {
+        frame_ = std::make_unique<WindowFrame>(system_.Connection(), *surface_, scale_, resizable_);
+    } else if (!ours) {
+        frame_.reset();
+    }
+    UpdateFrame();
+}
+
+void WaylandWindow::UpdateFrame() {
+    const gdi::SIZE size = BufferSize();
+    const gdi::RECT extents = Extents();
+    const int width = size.cx / scale_;
+    const int height = size.cy / scale_;
+    xdg_surface_set_window_geometry(xdgSurface_.get(), -extents.left, -extents.top,
+                                    width + extents.left + extents.right,
+                                    height + extents.top + extents.bottom);
+    if (frame_) {
+        frame_->Show(width, height, caption_);
+    }
+    ApplySizeLimits();
 }
 
 void WaylandWindow::ConfigureToplevel(int width, int height) {
@@ -122,12 +190,12 @@ void WaylandWindow::CloseRequested() {
 }
 
 void WaylandWindow::FrameShown() {
-    frame_.reset();
+    frameDone_.reset();
     Commit();
 }
 
 void WaylandWindow::Commit() {
-    if (!mapped_ || frame_ || damage_.IsEmpty()) {
+    if (!mapped_ || frameDone_ || damage_.IsEmpty()) {
         return;
     }
     ShmBuffer* buffer = FreeBuffer();
@@ -144,11 +212,11 @@ void WaylandWindow::Commit() {
     wl_surface_attach(surface_.get(), buffer->Handle(), 0, 0);
     wl_surface_damage_buffer(surface_.get(), damage_.left, damage_.top, damage_.Width(),
                              damage_.Height());
-    frame_.reset(wl_surface_frame(surface_.get()));
+    frameDone_.reset(wl_surface_frame(surface_.get()));
     static constexpr wl_callback_listener frameListener{
         .done = [](void* self, wl_callback*, std::uint32_t) { WindowOf(self).FrameShown(); },
     };
-    wl_callback_add_listener(frame_.get(), &frameListener, this);
+    wl_callback_add_listener(frameDone_.get(), &frameListener, this);
     wl_surface_commit(surface_.get());
     buffer->MarkBusy();
     damage_ = {};
@@ -186,8 +254,18 @@ void WaylandWindow::ApplySizeLimits() {
         return;
     }
     const gdi::SIZE size = BufferSize();
-    xdg_toplevel_set_min_size(toplevel_.get(), size.cx / scale_, size.cy / scale_);
-    xdg_toplevel_set_max_size(toplevel_.get(), size.cx / scale_, size.cy / scale_);
+    const gdi::RECT extents = Extents();
+    const int width = size.cx / scale_ + extents.left + extents.right;
+    const int height = size.cy / scale_ + extents.top + extents.bottom;
+    xdg_toplevel_set_min_size(toplevel_.get(), width, height);
+    xdg_toplevel_set_max_size(toplevel_.get(), width, height);
+}
+
+gdi::RECT WaylandWindow::Extents() const {
+    if (!frame_) {
+        return {};
+    }
+    return {WindowFrame::Border, WindowFrame::Title, WindowFrame::Border, WindowFrame::Border};
 }
 
 gdi::SIZE WaylandWindow::BufferSize() const {

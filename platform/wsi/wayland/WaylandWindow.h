@@ -4,6 +4,7 @@
 #include "wsi/WindowSystem.h"
 #include "wsi/wayland/ShmBuffer.h"
 #include "wsi/wayland/WaylandProxy.h"
+#include "wsi/wayland/WindowFrame.h"
 
 #include <memory>
 #include <vector>
@@ -19,6 +20,9 @@ class WaylandWindowSystem;
 // copies the changed part into a shared-memory buffer the compositor is not reading and commits
 // it, at most once per frame the compositor shows: presents that come while a frame is pending
 // are gathered into the next one.
+//
+// Where the compositor draws no decorations, the window draws a frame of its own around the
+// client area (WindowFrame); the client area stays the program's size either way.
 //
 // Sizes: the client size is in pixels, as the program lays its forms out for the screen's
 // resolution; on an output of scale 2 the buffer has those pixels at buffer scale 2, and the
@@ -42,11 +46,19 @@ public:
 
     wl_surface* Surface() const { return surface_.get(); }
     xdg_toplevel* Toplevel() const { return toplevel_.get(); }
+    // Whether `surface` is this window's client area or its frame.
+    bool Owns(const wl_surface* surface) const;
+    bool IsFrame(const wl_surface* surface) const;
     // A point on the surface, in the compositor's logical units, as client pixels.
     gdi::POINT ClientPoint(wl_fixed_t x, wl_fixed_t y) const;
+    // A press or release of the left button on the frame at (x, y) of the frame's surface, with
+    // the seat and serial that a move or resize it starts must name.
+    void FrameButton(wl_seat* seat, std::uint32_t serial, wl_fixed_t x, wl_fixed_t y, bool pressed);
 
 private:
     void Configure(std::uint32_t serial);
+    void ConfigureDecorations(std::uint32_t mode);
+    void UpdateFrame();
     void ConfigureToplevel(int width, int height);
     void CloseRequested();
     void FrameShown();
@@ -55,16 +67,20 @@ private:
     void Adopt(int width, int height);
     void ApplySizeLimits();
     gdi::SIZE BufferSize() const;
+    // How far the window reaches past the client area on each side, in logical units.
+    gdi::RECT Extents() const;
 
     WaylandWindowSystem& system_;
     const bool resizable_;
     const int scale_;
+    std::string caption_;
     gdi::Surface pixels_;
     Proxy<wl_surface> surface_;
     Proxy<xdg_surface> xdgSurface_;
     Proxy<xdg_toplevel> toplevel_;
     Proxy<zxdg_toplevel_decoration_v1> decoration_;
-    Proxy<wl_callback> frame_;
+    Proxy<wl_callback> frameDone_;
+    std::unique_ptr<WindowFrame> frame_; // while the compositor leaves decorations to clients
     std::vector<std::unique_ptr<ShmBuffer>> buffers_;
     gdi::RECT damage_;     // presented, not yet committed
     gdi::SIZE configured_; // the logical size the compositor last asked for, or empty

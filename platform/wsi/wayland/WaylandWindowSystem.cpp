@@ -93,9 +93,8 @@ void WaylandWindowSystem::Forget(WaylandWindow& window) {
 }
 
 WaylandWindow* WaylandWindowSystem::WindowOf(const wl_surface* surface) const {
-    const auto found = std::find_if(windows_.begin(), windows_.end(), [&](const WaylandWindow* w) {
-        return surface && w->Surface() == surface;
-    });
+    const auto found = std::find_if(windows_.begin(), windows_.end(),
+                                    [&](const WaylandWindow* w) { return w->Owns(surface); });
     return found == windows_.end() ? nullptr : *found;
 }
 

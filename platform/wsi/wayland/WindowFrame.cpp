@@ -1,0 +1,167 @@
+#include "wsi/wayland/WindowFrame.h"
+
+#include "gdi/Gdi.h"
+#include "wsi/wayland/WaylandConnection.h"
+
+#include <algorithm>
+
+namespace wsi {
+
+namespace {
+
+constexpr gdi::COLORREF Face = gdi::RGB(240, 240, 240);
+constexpr gdi::COLORREF Outline = gdi::RGB(130, 135, 144);
+constexpr gdi::COLORREF Text = gdi::RGB(0, 0, 0);
+constexpr int CaptionPoints = 9;
+constexpr std::size_t MaxBuffers = 2;
+
+// UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.
+std::u16string Utf16(const std::string& utf8) {
+    std::u16string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80       ? 1
+                           : lead >> 5 == 6  ? 2
+                           : lead >> 4 == 14 ? 3
+                           : lead >> 3 == 30 ? 4
+                                             : 0;
+        char32_t code = length == 1 ? lead : length ? lead & (0x7F >> length) : 0xFFFD;
+        bool valid = length > 0 && i + length <= utf8.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            valid = next >> 6 == 2;
+            code = code << 6 | (next & 0x3F);
+        }
+        i += valid ? length : 1;
+        code = valid && code <= 0x10FFFF ? code : 0xFFFD;
+        if (code >= 0x10000) {
+            text += char16_t(0xD800 + ((code - 0x10000) >> 10));
+            text += char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            text += char16_t(code);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+WindowFrame::WindowFrame(const WaylandConnection& connection, wl_surface& parent, int scale,
+                         bool resizable)
+    : connection_(connection), scale_(scale), resizable_(resizable),
+      surface_(wl_compositor_create_surface(connection.Compositor())),
+      subsurface_(
+          wl_subcompositor_get_subsurface(connection.Subcompositor(), surface_.get(), &parent)) {
+    wl_surface_set_buffer_scale(surface_.get(), scale_);
+    wl_subsurface_set_position(subsurface_.get(), -Border, -Title);
+    wl_subsurface_place_below(subsurface_.get(), &parent);
+    // The frame changes by itself (a new caption) as well as with the window.
+    wl_subsurface_set_desync(subsurface_.get());
+}
+
+WindowFrame::~WindowFrame() {
+    subsurface_.reset();
+    surface_.reset();
+    buffers_.clear();
+}
+
+void WindowFrame::Show(int clientWidth, int clientHeight, const std::string& caption) {
+    const gdi::SIZE size{clientWidth + 2 * Border, clientHeight + Title + Border};
+    std::u16string text = Utf16(caption);
+    if (size == size_ && text == caption_ && !buffers_.empty()) {
+        return;
+    }
+    if (size != size_) {
+        buffers_.clear();
+    }
+    size_ = size;
+    caption_ = std::move(text);
+    Draw();
+    Commit();
+}
+
+WindowFrame::Press WindowFrame::Button(double x, double y, bool pressed) {
+    const Press target = HitTest(x, y);
+    if (target.What == Action::Close) {
+        const bool clicked = closePressed_ && !pressed;
+        closePressed_ = pressed;
+        return clicked ? target : Press{};
+    }
+    closePressed_ = false;
+    return pressed ? target : Press{};
+}
+
+WindowFrame::Press WindowFrame::HitTest(double x, double y) const {
+    const gdi::RECT close = CloseBox();
+    if (x >= close.left && x < close.right && y >= close.top && y < close.bottom) {
+        return {Action::Close};
+    }
+    if (resizable_) {
+        std::uint32_t edges = 0;
+        edges |= y < Border ? XDG_TOPLEVEL_RESIZE_EDGE_TOP : 0;
+        edges |= y >= size_.cy - Border ? XDG_TOPLEVEL_RESIZE_EDGE_BOTTOM : 0;
+        edges |= x < Border ? XDG_TOPLEVEL_RESIZE_EDGE_LEFT : 0;
+        edges |= x >= size_.cx - Border ? XDG_TOPLEVEL_RESIZE_EDGE_RIGHT : 0;
+        if (edges) {
+            return {Action::Resize, edges};
+        }
+    }
+    return y < Title ? Press{Action::Move} : Press{};
+}
+
+gdi::RECT WindowFrame::CloseBox() const {
+    const int side = Title - 2 * Border;
+    const int right = size_.cx - Border;
+    return {right - side, Border, right, Border + side};
+}
+
+void WindowFrame::Draw() {
+    pixels_ = gdi::Surface(size_.cx * scale_, size_.cy * scale_, Outline);
+    gdi::DeviceContext dc(pixels_);
+    dc.FillRect({scale_, scale_, pixels_.Width() - scale_, pixels_.Height() - scale_},
+                gdi::LogBrush{gdi::BS_SOLID, Face});
+    gdi::LogFont font = gdi::StockFont();
+    font.FaceName = "Sans";
+    font.Height = -CaptionPoints * 96 * scale_ / 72;
+    dc.SelectFont(font);
+    dc.SetBkMode(gdi::TRANSPARENT);
+    dc.SetTextColor(Text);
+    const gdi::RECT close = CloseBox();
+    gdi::RECT title{Border * 2 * scale_, 0, close.left * scale_, Title * scale_};
+    gdi::DrawTextW(&dc, caption_.c_str(), int(caption_.size()), &title,
+                   gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE | gdi::DT_NOPREFIX);
+    gdi::RECT box{close.left * scale_, close.top * scale_, close.right * scale_,
+                  close.bottom * scale_};
+    const std::u16string cross = u"\u00D7";
+    gdi::DrawTextW(&dc, cross.c_str(), 1, &box,
+                   gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE | gdi::DT_NOPREFIX);
+}
+
+void WindowFrame::Commit() {
+    pending_ = true;
+    auto free = std::find_if(buffers_.begin(), buffers_.end(),
+                             [](const auto& buffer) { return !buffer->Busy(); });
+    ShmBuffer* buffer = free != buffers_.end() ? free->get() : nullptr;
+    if (!buffer && buffers_.size() < MaxBuffers) {
+        buffer = buffers_
+                     .emplace_back(std::make_unique<ShmBuffer>(*connection_.Shm(), pixels_.Width(),
+                                                               pixels_.Height(),
+                                                               [this] {
+                                                                   if (pending_) {
+                                                                       Commit();
+                                                                   }
+                                                               }))
+                     .get();
+    }
+    if (!buffer) {
+        return; // a release commits
+    }
+    buffer->CopyFrom(pixels_, pixels_.Bounds());
+    wl_surface_attach(surface_.get(), buffer->Handle(), 0, 0);
+    wl_surface_damage_buffer(surface_.get(), 0, 0, pixels_.Width(), pixels_.Height());
+    wl_surface_commit(surface_.get());
+    buffer->MarkBusy();
+    pending_ = false;
+}
+
+} // namespace wsi
