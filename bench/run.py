@@ -17,19 +17,24 @@ import re
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 sys.dont_write_bytecode = True
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
+import swayharness  # noqa: E402
 import x11harness  # noqa: E402
 
 BUTTON_CENTRE = (492, 29)
 # GTK would otherwise look for an accessibility bus that a virtual server does not have.
 GTK_ENV = {"NO_AT_BRIDGE": "1", "GDK_BACKEND": "x11"}
+GTK_WAYLAND_ENV = {"NO_AT_BRIDGE": "1", "GDK_BACKEND": "wayland"}
 # Timer1's interval is 200 ms.
 TICKS_PER_SECOND = 5
+# Libraries that would mean a GPU path (OpenGL, EGL, Mesa's LLVM) or SDL in the process.
+HEAVY_LIBRARIES = re.compile(r"lib(GL|EGL|GLX|gbm|LLVM|SDL2)[-.]|dri/|gallium")
 
 
 class Table:
@@ -288,6 +293,146 @@ def desktop_section(table, build, args):
                       f"{statistics.median(f[3] for f in floors):.0f} libraries")
 
 
+# The program and GTK under a headless Wayland compositor.
+
+class WindowMaps:
+    """The compositor's reports of windows being mapped, with the time each arrived."""
+
+    def __init__(self, wayland):
+        self._process = subprocess.Popen(
+            ["swaymsg", "--raw", "--monitor", "--type", "subscribe", '["window"]'],
+            env=wayland.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self._maps = {}
+        self._lock = threading.Lock()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for line in iter(self._process.stdout.readline, b""):
+            arrived = time.monotonic()
+            event = json.loads(line)
+            if isinstance(event, dict) and event.get("change") == "new":
+                with self._lock:
+                    self._maps.setdefault(event["container"].get("pid"), arrived)
+
+    def mapped(self, pid):
+        with self._lock:
+            return self._maps.get(pid)
+
+    def close(self):
+        self._process.kill()
+        self._process.wait()
+        self._reader.join()
+
+
+def wayland_window_shown(wayland, title):
+    """The window once the compositor has placed it and it shows its white corner."""
+    window = wayland.find_window(title)
+    wayland.wait_until(lambda: wayland.capture(window).pixel(2, 2) == (255, 255, 255),
+                       f"{title}'s first frame on the output")
+    return wayland.locate(window)
+
+
+def wayland_start_up(wayland, maps, argv, title, env=None):
+    """Milliseconds from exec to the compositor mapping the window (its first frame), and after
+    the first refresh: resident memory in KiB, threads, the heavy libraries mapped and the count
+    of all shared libraries."""
+    start = time.monotonic()
+    program = wayland.run(argv, env)
+    mapped = wayland.wait_until(lambda: maps.mapped(program.pid), f"{title} to map")
+    window = wayland_window_shown(wayland, title)
+    wayland.pointer.click(window, *BUTTON_CENTRE)
+    wayland.wait_until(lambda: strip_drawn(wayland, window), "the strip after the click")
+    rss = proc_rss_kib(program.pid)
+    threads = len(os.listdir(f"/proc/{program.pid}/task"))
+    with open(f"/proc/{program.pid}/maps") as maps_file:
+        heavy = sorted({os.path.basename(line.split()[-1]) for line in maps_file
+                        if HEAVY_LIBRARIES.search(line)})
+    libraries = proc_shared_libraries(program.pid)
+    program.kill()
+    return (mapped - start) * 1000, rss, threads, heavy, libraries
+
+
+def wayland_idle_cost(wayland, argv, title, ticking, seconds, env=None):
+    """As idle_cost, under the compositor."""
+    program = wayland.run(argv, env)
+    window = wayland_window_shown(wayland, title)
+    if ticking:
+        wayland.pointer.click(window, *BUTTON_CENTRE)
+        wayland.wait_until(lambda: strip_drawn(wayland, window), "the strip after the click")
+    settle = time.monotonic() + min(seconds, 1.0)
+    wayland.wait_until(lambda: time.monotonic() >= settle, "the settling second")
+    cpu, wakeups, start = proc_cpu_seconds(program.pid), proc_wakeups(program.pid), time.monotonic()
+    end = start + seconds
+    wayland.wait_until(lambda: time.monotonic() >= end, "the end of the idle window", seconds + 5)
+    elapsed = time.monotonic() - start
+    result = ((proc_cpu_seconds(program.pid) - cpu) / elapsed * 100,
+              (proc_wakeups(program.pid) - wakeups) / elapsed)
+    program.kill()
+    return result
+
+
+def wayland_section(table, build, args):
+    ours = [executable(build, "app", "glyphstrip")]
+    gtk = executable(build, "bench", "peers", "gtk_strip_window")
+    pointer = executable(build, "tests", "e2e", "wayland_virtual_pointer")
+    if not pointer:
+        table.section("6. under Wayland (headless sway)")
+        table.add("all", "skipped (the virtual pointer client is built with the tests)")
+        return
+    with swayharness.Sway(pointer_client=pointer, timeout=30) as wayland:
+        table.section("6. start-up under Wayland (headless sway): exec to first frame; after the "
+                      "first refresh")
+        maps = WindowMaps(wayland)
+        samples, peer_samples = [], []
+        for _ in range(args.starts):
+            samples.append(wayland_start_up(wayland, maps, ours, "Form1"))
+            if gtk:
+                peer_samples.append(wayland_start_up(wayland, maps, [gtk], "GtkStrip",
+                                                     GTK_WAYLAND_ENV))
+        maps.close()
+        for index, label, unit, goal in ((0, "exec to first frame", "ms", 5),
+                                         (1, "RSS after first refresh", "KiB", 2)):
+            value = statistics.median(s[index] for s in samples)
+            if not peer_samples:
+                table.add(label, f"{value:.0f} {unit}", "skipped (not built)")
+                continue
+            peer = statistics.median(s[index] for s in peer_samples)
+            table.add(label, f"{value:.0f} {unit}", f"{peer:.0f} {unit}",
+                      f"1/{peer / value:.1f} of the peer", f"<= 1/{goal} of the peer",
+                      value * goal <= peer)
+        rss = statistics.median(s[1] for s in samples)
+        table.add("RSS after first refresh", f"{rss / 1024:.1f} MiB", goal="<= 12 MiB",
+                  met=rss <= 12 * 1024)
+        threads = max(s[2] for s in samples)
+        peer_threads = f"{max(s[2] for s in peer_samples)}" if peer_samples else ""
+        table.add("threads", f"{threads}", peer_threads, goal="1", met=threads == 1)
+        libraries = max(s[4] for s in samples)
+        peer_libraries = f"{max(s[4] for s in peer_samples)}" if peer_samples else ""
+        table.add("shared libraries mapped", f"{libraries}", peer_libraries)
+        heavy = sorted({name for s in samples for name in s[3]})
+        peer_heavy = sorted({name for s in peer_samples for name in s[3]})
+        table.add("OpenGL, LLVM or SDL mapped", ", ".join(heavy) or "none",
+                  ", ".join(peer_heavy) or "none", goal="none", met=not heavy)
+
+        table.section(f"7. idle over {args.idle_seconds:g} s under Wayland: CPU of one core, "
+                      "wake-ups")
+        for label, ticking in (("timer running", True), ("timer off", False)):
+            cpu, wakes = wayland_idle_cost(wayland, ours, "Form1", ticking, args.idle_seconds)
+            peer = "skipped (not built)"
+            if gtk:
+                peer_cpu, peer_wakes = wayland_idle_cost(wayland, [gtk], "GtkStrip", ticking,
+                                                         args.idle_seconds, GTK_WAYLAND_ENV)
+                peer = f"{peer_cpu:.3f}%, {peer_wakes:.1f}/s"
+            if ticking:
+                per_tick = wakes / TICKS_PER_SECOND
+                table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer,
+                          f"{per_tick:.2f} per tick", "1 per tick", per_tick <= 1.05)
+            else:
+                table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer, "", "0 wake-ups",
+                          wakes == 0)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--short", action="store_true", help="a few seconds; judges nothing")
@@ -304,6 +449,7 @@ def main():
     table = Table()
     redraw_section(table, build, args)
     desktop_section(table, build, args)
+    wayland_section(table, build, args)
     print(f"glyphstrip benchmarks, {time.strftime('%Y-%m-%d %H:%M')}, {os.uname().nodename}, "
           f"{os.cpu_count()} CPUs, build {os.path.relpath(build, ROOT)}")
     table.print(args.short)
