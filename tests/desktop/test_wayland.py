@@ -124,7 +124,9 @@ class MessageBoxTest(SwayTestCase):
         program = self.wayland.run([TICKING_PROGRAM], {"WAYLAND_DEBUG": "client"})
         form = self.wayland.find_window("Ticking")
         box = self.wayland.find_window(os.path.basename(TICKING_PROGRAM))
-        self.assertRegex(program.stderr(), r"xdg_toplevel@\d+\.set_parent\(xdg_toplevel@\d+\)")
+        self.wayland.wait_until(
+            lambda: re.search(r"xdg_toplevel@\d+\.set_parent\(xdg_toplevel@\d+\)",
+                              program.stderr()), "the box made a child of the form")
         shots = []
         self.wayland.wait_until(lambda: shots.append(self.wayland.capture(box)) or
                                 shots[-1].pixel(28, 14) == ERROR_RED, "the error icon")

@@ -36,6 +36,7 @@ WaylandWindowSystem::WaylandWindowSystem()
       }) {}
 
 WaylandWindowSystem::~WaylandWindowSystem() {
+    // The seats' objects belong to the connection, which still has to be open.
     seats_.clear();
 }
 

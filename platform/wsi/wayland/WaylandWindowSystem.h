@@ -52,8 +52,9 @@ private:
     [[noreturn]] void ConnectionLost() const;
 
     TerminationSignals signals_;
-    WaylandConnection connection_;
+    // Made while the connection starts, so before it; given back before it ends.
     std::vector<std::unique_ptr<WaylandSeat>> seats_;
+    WaylandConnection connection_;
     std::vector<WaylandWindow*> windows_; // in creation order
     std::deque<Event> queue_;
 };
