@@ -1,5 +1,6 @@
 #include "wsi/wayland/WaylandWindowSystem.h"
 
+#include "wsi/LostConnection.h"
 #include "wsi/wayland/WaylandBackend.h"
 #include "wsi/wayland/WaylandWindow.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <poll.h>
+#include <vector>
 
 namespace wsi {
 
@@ -49,21 +51,18 @@ std::optional<Event> WaylandWindowSystem::WaitEvent(std::optional<Millis> deadli
         if (auto event = PollEvent()) {
             return event;
         }
-        int timeout = -1;
-        if (deadline) {
-            const Millis remaining = *deadline - Now();
-            if (remaining <= 0) {
-                return std::nullopt;
-            }
-            timeout = int(std::min<Millis>(remaining, INT_MAX));
+        if (deadline && Now() >= *deadline) {
+            return std::nullopt;
         }
-        Read(timeout);
+        if (Read(true, deadline) && queue_.empty()) {
+            return std::nullopt;
+        }
     }
 }
 
 std::optional<Event> WaylandWindowSystem::PollEvent() {
     if (queue_.empty()) {
-        Read(0);
+        Read(false, std::nullopt);
     }
     if (queue_.empty()) {
         return std::nullopt;
@@ -75,6 +74,15 @@ std::optional<Event> WaylandWindowSystem::PollEvent() {
 
 Millis WaylandWindowSystem::Now() const {
     return MonotonicMillis();
+}
+
+bool WaylandWindowSystem::AddWatch(DescriptorWatch& watch) {
+    watches_.Add(watch);
+    return true;
+}
+
+void WaylandWindowSystem::RemoveWatch(DescriptorWatch& watch) {
+    watches_.Remove(watch);
 }
 
 int WaylandWindowSystem::PixelsPerInch() const {
@@ -126,7 +134,7 @@ void WaylandWindowSystem::Flush() {
     }
 }
 
-void WaylandWindowSystem::Read(int timeout) {
+bool WaylandWindowSystem::Read(bool sleep, std::optional<Millis> deadline) {
     wl_display* display = connection_.Display();
     while (wl_display_prepare_read(display) != 0) {
         if (wl_display_dispatch_pending(display) < 0) {
@@ -138,11 +146,16 @@ void WaylandWindowSystem::Read(int timeout) {
         wl_display_cancel_read(display);
         ConnectionLost();
     }
-    pollfd descriptors[] = {
+    std::vector<pollfd> descriptors{
         {wl_display_get_fd(display), short(POLLIN | (flushed ? 0 : POLLOUT)), 0},
-        {signals_.Descriptor(), POLLIN, 0},
+        {signals_.WakeDescriptor(), POLLIN, 0},
     };
-    if (poll(descriptors, std::size(descriptors), timeout) < 0 && errno != EINTR) {
+    const std::size_t firstWatch = sleep ? watches_.Prepare(descriptors, deadline) : 0;
+    int timeout = 0;
+    if (sleep) {
+        timeout = deadline ? int(std::clamp<Millis>(*deadline - Now(), 0, INT_MAX)) : -1;
+    }
+    if (poll(descriptors.data(), descriptors.size(), timeout) < 0 && errno != EINTR) {
         wl_display_cancel_read(display);
         ConnectionLost();
     }
@@ -159,10 +172,11 @@ void WaylandWindowSystem::Read(int timeout) {
     if (descriptors[1].revents & POLLIN) {
         TakeSignals();
     }
+    return sleep && watches_.Serve(descriptors, firstWatch, Now());
 }
 
 void WaylandWindowSystem::TakeSignals() {
-    if (signals_.Take() && !windows_.empty()) {
+    if (signals_.TakeRequest() && !windows_.empty()) {
         // A request to end closes the program's first window, as the user closing it would.
         QueueClose(*windows_.front());
     }
@@ -178,10 +192,7 @@ void WaylandWindowSystem::ConnectionLost() const {
         std::fprintf(stderr, "%s: the compositor reported protocol error %u on %s@%u\n",
                      program_invocation_short_name, code, interface ? interface->name : "?", id);
     }
-    std::fprintf(stderr, "%s: lost the connection to the display\n", program_invocation_short_name);
-    std::fflush(stderr);
-    // Nothing more can be shown; the program's own clean-up would only talk to a dead socket.
-    std::_Exit(EXIT_FAILURE);
+    EndForLostConnection();
 }
 
 } // namespace wsi

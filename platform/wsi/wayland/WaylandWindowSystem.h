@@ -1,7 +1,8 @@
 #pragma once
 
+#include "wsi/TerminationSignals.h"
+#include "wsi/WatchList.h"
 #include "wsi/WindowSystem.h"
-#include "wsi/wayland/TerminationSignals.h"
 #include "wsi/wayland/WaylandConnection.h"
 #include "wsi/wayland/WaylandSeat.h"
 
@@ -31,6 +32,8 @@ public:
     std::optional<Event> WaitEvent(std::optional<Millis> deadline) override;
     std::optional<Event> PollEvent() override;
     Millis Now() const override;
+    bool AddWatch(DescriptorWatch& watch) override;
+    void RemoveWatch(DescriptorWatch& watch) override;
     int PixelsPerInch() const override;
     gdi::SIZE ScreenSize() const override { return connection_.ScreenSize(); }
 
@@ -46,8 +49,10 @@ public:
     void Flush();
 
 private:
-    // Reads and dispatches what the compositor sent, waiting up to `timeout` ms (-1: no limit).
-    void Read(int timeout);
+    // Reads and dispatches what the compositor sent, after a sleep until something comes or the
+    // deadline (none: no limit) when `sleep`; then serves the watches that are due. Returns
+    // whether a watch was served.
+    bool Read(bool sleep, std::optional<Millis> deadline);
     void TakeSignals();
     [[noreturn]] void ConnectionLost() const;
 
@@ -57,6 +62,7 @@ private:
     WaylandConnection connection_;
     std::vector<WaylandWindow*> windows_; // in creation order
     std::deque<Event> queue_;
+    WatchList watches_;
 };
 
 } // namespace wsi

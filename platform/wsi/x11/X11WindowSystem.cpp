@@ -1,7 +1,7 @@
 #include "wsi/x11/X11WindowSystem.h"
 
 #include "wsi/DisplayUnavailable.h"
-#include "wsi/x11/LostConnection.h"
+#include "wsi/LostConnection.h"
 #include "wsi/x11/PutImagePresenter.h"
 #include "wsi/x11/ShmPresenter.h"
 #include "wsi/x11/X11Window.h"
@@ -322,7 +322,7 @@ void X11WindowSystem::Present(xcb_window_t window, const gdi::Surface& pixels,
 
 void X11WindowSystem::Flush() {
     if (xcb_flush(connection_.get()) <= 0)
-        x11::EndForLostConnection();
+        EndForLostConnection();
 }
 
 void X11WindowSystem::Register(X11Window& window) {
@@ -373,7 +373,7 @@ std::optional<gdi::RECT> X11WindowSystem::ClientAreaOnRoot(const Window* window)
 
 void X11WindowSystem::CheckConnection() const {
     if (xcb_connection_has_error(connection_.get()))
-        x11::EndForLostConnection();
+        EndForLostConnection();
 }
 
 } // namespace wsi

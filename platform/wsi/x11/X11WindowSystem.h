@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wsi/TerminationSignals.h"
 #include "wsi/WatchList.h"
 #include "wsi/WindowSystem.h"
 #include "wsi/x11/Atoms.h"
@@ -8,7 +9,6 @@
 #include "wsi/x11/EventTranslator.h"
 #include "wsi/x11/Keyboard.h"
 #include "wsi/x11/Presenter.h"
-#include "wsi/x11/TerminationSignals.h"
 #include "wsi/x11/WindowProperties.h"
 
 #include <memory>
@@ -86,7 +86,7 @@ private:
     xcb_gcontext_t gc_ = 0;
     std::unique_ptr<x11::Presenter> presenter_;
     bool sharedMemory_ = false;
-    x11::TerminationSignals signals_;
+    TerminationSignals signals_;
     std::vector<X11Window*> windows_; // in creation order
     WatchList watches_;
 };

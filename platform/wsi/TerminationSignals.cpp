@@ -1,11 +1,11 @@
-#include "wsi/x11/TerminationSignals.h"
+#include "wsi/TerminationSignals.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
-namespace wsi::x11 {
+namespace wsi {
 
 namespace {
 
@@ -60,4 +60,4 @@ bool TerminationSignals::TakeRequest() {
     return true;
 }
 
-} // namespace wsi::x11
+} // namespace wsi

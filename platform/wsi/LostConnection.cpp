@@ -1,10 +1,10 @@
-#include "wsi/x11/LostConnection.h"
+#include "wsi/LostConnection.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
-namespace wsi::x11 {
+namespace wsi {
 
 void EndForLostConnection() {
     std::fprintf(stderr, "%s: lost the connection to the display\n", program_invocation_short_name);
@@ -12,4 +12,4 @@ void EndForLostConnection() {
     std::_Exit(EXIT_FAILURE);
 }
 
-} // namespace wsi::x11
+} // namespace wsi

@@ -2,12 +2,12 @@
 
 #include <csignal>
 
-namespace wsi::x11 {
+namespace wsi {
 
 // SIGTERM and SIGINT turned into requests to close the program, which the event wait sees on
 // a pipe; SIGPIPE ignored, so that writing to a closed display connection fails with an error
-// that XCB reports instead of ending the process. One may exist at a time; the handlers that
-// were there before come back when it goes.
+// that the connection's library reports instead of ending the process. One may exist at a time;
+// the handlers that were there before come back when it goes.
 class TerminationSignals {
 public:
     TerminationSignals();
@@ -27,4 +27,4 @@ private:
     struct sigaction previousPipe_ {};
 };
 
-} // namespace wsi::x11
+} // namespace wsi
