@@ -2,6 +2,8 @@
 
 #include "wsi/x11/XcbReply.h"
 
+#include <algorithm>
+
 namespace wsi::x11 {
 
 namespace {
@@ -96,7 +98,9 @@ std::uint16_t Keyboard::AltMask() {
     if (!reply)
         return altMask_;
     const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply.get());
-    const int perModifier = reply->keycodes_per_modifier;
+    // Eight rows of keycodes, as many as the reply really carries: a server that claims more
+    // rows than it sent is not read past its reply.
+    const int perModifier = std::min<int>(reply->keycodes_per_modifier, int(reply->length) * 4 / 8);
     for (int modifier = 3; modifier < 8; ++modifier) {
         for (int i = 0; i < perModifier; ++i) {
             const xcb_keycode_t code = codes[modifier * perModifier + i];
