@@ -11,6 +11,7 @@ import os
 import re
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -161,6 +162,60 @@ class ScaledSwayTest(SwayTestCase):
         self.wayland.pointer.click(self.window, *(c // 2 for c in self.layout.button_centre))
         self.wait_for_capture(lambda image: visible_strip_filled(image, self.layout),
                               "the strip in 34-pixel type")
+
+
+class BackendChoiceTest(unittest.TestCase):
+    """GLYPHSTRIP_BACKEND and the session's variables, where the choice cannot be opened."""
+
+    def run_program(self, env):
+        runtime = tempfile.mkdtemp(prefix="glyphstrip-choice-")
+        self.addCleanup(shutil.rmtree, runtime)
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "GLYPHSTRIP_BACKEND",
+                             "XDG_SESSION_TYPE")}
+        base["XDG_RUNTIME_DIR"] = runtime
+        result = subprocess.run([PROGRAM], env={**base, **env}, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=30)
+        return result.returncode, result.stderr.decode()
+
+    def test_a_choice_that_cannot_be_opened_says_why_and_ends_with_one(self):
+        cases = [
+            ({"GLYPHSTRIP_BACKEND": "wayland", "WAYLAND_DISPLAY": "glyphstrip-none",
+              "DISPLAY": ":0"},
+             'GLYPHSTRIP_BACKEND=wayland asks for that window system, but cannot connect to '
+             'the Wayland compositor "glyphstrip-none"'),
+            ({"GLYPHSTRIP_BACKEND": "x11", "WAYLAND_DISPLAY": "glyphstrip-none"},
+             "GLYPHSTRIP_BACKEND=x11 asks for that window system, but DISPLAY is unset"),
+            ({"GLYPHSTRIP_BACKEND": "mir"}, 'GLYPHSTRIP_BACKEND is "mir"; it can be wayland or x11'),
+            ({"WAYLAND_DISPLAY": "glyphstrip-none"},
+             'cannot connect to the Wayland compositor "glyphstrip-none"'),
+            ({"XDG_SESSION_TYPE": "wayland"},
+             "cannot open a display: no X11 or Wayland display was found"),
+        ]
+        for env, message in cases:
+            with self.subTest(env=env):
+                code, stderr = self.run_program(env)
+                self.assertEqual(code, 1, stderr)
+                self.assertIn("glyphstrip: " + message, stderr)
+
+
+class WaylandFirstTest(SwayTestCase):
+    def test_a_wayland_session_with_a_display_too_runs_on_wayland(self):
+        program = self.wayland.run([PROGRAM], {"DISPLAY": ":65000"})
+        self.wayland.find_window("Form1")
+        self.assertTrue(program.running())
+
+    def test_a_wayland_session_type_finds_the_compositors_usual_socket(self):
+        runtime = tempfile.mkdtemp(prefix="glyphstrip-session-")
+        self.addCleanup(shutil.rmtree, runtime)
+        os.symlink(os.path.join(self.wayland.runtime, self.wayland.display),
+                   os.path.join(runtime, "wayland-0"))
+        env = {k: v for k, v in self.wayland.env().items() if k != "WAYLAND_DISPLAY"}
+        env.update({"XDG_RUNTIME_DIR": runtime, "XDG_SESSION_TYPE": "wayland"})
+        program = x11harness.Program([PROGRAM], env)
+        self.addCleanup(program.kill)
+        self.wayland.find_window("Form1")
+        self.assertTrue(program.running())
 
 
 @unittest.skipUnless(shutil.which("weston"), "no Wayland compositor (weston) installed")
