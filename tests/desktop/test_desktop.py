@@ -354,7 +354,8 @@ class PackageTest(InstalledProgramTestCase):
         self.assertEqual(self.field("Architecture"), architecture)
         depends = [d.strip().split(" ")[0] for d in self.field("Depends").split(",")]
         for name in ("libxcb1", "libxcb-shm0", "libxcb-randr0", "libxcb-keysyms1",
-                     "libfreetype6", "libfontconfig1", "libexpat1", "libc6", "fonts-noto-cjk"):
+                     "libwayland-client0", "libxkbcommon0", "libfreetype6", "libfontconfig1",
+                     "libexpat1", "libc6", "fonts-noto-cjk"):
             self.assertIn(name, depends)
         self.assertIn("fonts-dejavu-core", self.field("Recommends"))
 
