@@ -117,19 +117,19 @@ void WaylandWindow::FrameButton(wl_seat* seat, std::uint32_t serial, wl_fixed_t 
     if (!frame_) {
         return;
     }
-    const WindowFrame::Press press =
+    const FrameLayout::Press press =
         frame_->Button(wl_fixed_to_double(x), wl_fixed_to_double(y), pressed);
     switch (press.What) {
-    case WindowFrame::Action::Move:
+    case FrameLayout::Action::Move:
         xdg_toplevel_move(toplevel_.get(), seat, serial);
         break;
-    case WindowFrame::Action::Resize:
+    case FrameLayout::Action::Resize:
         xdg_toplevel_resize(toplevel_.get(), seat, serial, press.Edges);
         break;
-    case WindowFrame::Action::Close:
+    case FrameLayout::Action::Close:
         CloseRequested();
         break;
-    case WindowFrame::Action::None:
+    case FrameLayout::Action::None:
         break;
     }
 }
@@ -265,7 +265,7 @@ gdi::RECT WaylandWindow::Extents() const {
     if (!frame_) {
         return {};
     }
-    return {WindowFrame::Border, WindowFrame::Title, WindowFrame::Border, WindowFrame::Border};
+    return {FrameLayout::Border, FrameLayout::Title, FrameLayout::Border, FrameLayout::Border};
 }
 
 gdi::SIZE WaylandWindow::BufferSize() const {

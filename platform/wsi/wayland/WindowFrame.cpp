@@ -48,12 +48,12 @@ std::u16string Utf16(const std::string& utf8) {
 
 WindowFrame::WindowFrame(const WaylandConnection& connection, wl_surface& parent, int scale,
                          bool resizable)
-    : connection_(connection), scale_(scale), resizable_(resizable),
+    : connection_(connection), scale_(scale), resizable_(resizable), layout_(0, 0, resizable),
       surface_(wl_compositor_create_surface(connection.Compositor())),
       subsurface_(
           wl_subcompositor_get_subsurface(connection.Subcompositor(), surface_.get(), &parent)) {
     wl_surface_set_buffer_scale(surface_.get(), scale_);
-    wl_subsurface_set_position(subsurface_.get(), -Border, -Title);
+    wl_subsurface_set_position(subsurface_.get(), -FrameLayout::Border, -FrameLayout::Title);
     wl_subsurface_place_below(subsurface_.get(), &parent);
     // The frame changes by itself (a new caption) as well as with the window.
     wl_subsurface_set_desync(subsurface_.get());
@@ -66,23 +66,23 @@ WindowFrame::~WindowFrame() {
 }
 
 void WindowFrame::Show(int clientWidth, int clientHeight, const std::string& caption) {
-    const gdi::SIZE size{clientWidth + 2 * Border, clientHeight + Title + Border};
+    const FrameLayout layout(clientWidth, clientHeight, resizable_);
     std::u16string text = Utf16(caption);
-    if (size == size_ && text == caption_ && !buffers_.empty()) {
+    if (layout.Size() == layout_.Size() && text == caption_ && !buffers_.empty()) {
         return;
     }
-    if (size != size_) {
+    if (layout.Size() != layout_.Size()) {
         buffers_.clear();
     }
-    size_ = size;
+    layout_ = layout;
     caption_ = std::move(text);
     Draw();
     Commit();
 }
 
 WindowFrame::Press WindowFrame::Button(double x, double y, bool pressed) {
-    const Press target = HitTest(x, y);
-    if (target.What == Action::Close) {
+    const Press target = layout_.HitTest(x, y);
+    if (target.What == FrameLayout::Action::Close) {
         const bool clicked = closePressed_ && !pressed;
         closePressed_ = pressed;
         return clicked ? target : Press{};
@@ -91,32 +91,9 @@ WindowFrame::Press WindowFrame::Button(double x, double y, bool pressed) {
     return pressed ? target : Press{};
 }
 
-WindowFrame::Press WindowFrame::HitTest(double x, double y) const {
-    const gdi::RECT close = CloseBox();
-    if (x >= close.left && x < close.right && y >= close.top && y < close.bottom) {
-        return {Action::Close};
-    }
-    if (resizable_) {
-        std::uint32_t edges = 0;
-        edges |= y < Border ? XDG_TOPLEVEL_RESIZE_EDGE_TOP : 0;
-        edges |= y >= size_.cy - Border ? XDG_TOPLEVEL_RESIZE_EDGE_BOTTOM : 0;
-        edges |= x < Border ? XDG_TOPLEVEL_RESIZE_EDGE_LEFT : 0;
-        edges |= x >= size_.cx - Border ? XDG_TOPLEVEL_RESIZE_EDGE_RIGHT : 0;
-        if (edges) {
-            return {Action::Resize, edges};
-        }
-    }
-    return y < Title ? Press{Action::Move} : Press{};
-}
-
-gdi::RECT WindowFrame::CloseBox() const {
-    const int side = Title - 2 * Border;
-    const int right = size_.cx - Border;
-    return {right - side, Border, right, Border + side};
-}
-
 void WindowFrame::Draw() {
-    pixels_ = gdi::Surface(size_.cx * scale_, size_.cy * scale_, Outline);
+    const gdi::SIZE size = layout_.Size();
+    pixels_ = gdi::Surface(size.cx * scale_, size.cy * scale_, Outline);
     gdi::DeviceContext dc(pixels_);
     dc.FillRect({scale_, scale_, pixels_.Width() - scale_, pixels_.Height() - scale_},
                 gdi::LogBrush{gdi::BS_SOLID, Face});
@@ -126,10 +103,12 @@ void WindowFrame::Draw() {
     dc.SelectFont(font);
     dc.SetBkMode(gdi::TRANSPARENT);
     dc.SetTextColor(Text);
-    const gdi::RECT close = CloseBox();
-    gdi::RECT title{Border * 2 * scale_, 0, close.left * scale_, Title * scale_};
+    const gdi::RECT text = layout_.TitleText();
+    gdi::RECT title{text.left * scale_, text.top * scale_, text.right * scale_,
+                    text.bottom * scale_};
     gdi::DrawTextW(&dc, caption_.c_str(), int(caption_.size()), &title,
                    gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE | gdi::DT_NOPREFIX);
+    const gdi::RECT close = layout_.CloseBox();
     gdi::RECT box{close.left * scale_, close.top * scale_, close.right * scale_,
                   close.bottom * scale_};
     const std::u16string cross = u"\u00D7";
