@@ -107,6 +107,18 @@ class SwayTest(SwayTestCase):
         self.wait_for_capture(lambda image: outlined(image, self.layout.boxes[3]),
                               "the fourth glyph's outline")
 
+    def test_a_resize_by_the_compositor_gives_the_form_its_new_size_painted(self):
+        self.start_program()
+        # The size asked for includes sway's title bar and border.
+        self.wayland.tool(["swaymsg", f"[con_id={self.window.id}]", "resize", "set", "700", "200"])
+        self.window = self.wayland.wait_until(
+            lambda: next((w for w in [self.wayland.locate(self.window)]
+                          if w.width > 600 and w.height > 100), None), "the new size")
+        width, height = self.window.width, self.window.height
+        self.wait_for_capture(lambda image: (image.width, image.height) == (width, height)
+                              and image.pixel(width - 10, height - 10) == BUTTON_FACE,
+                              "the new area painted")
+
     def test_sigterm_ends_the_program_with_zero(self):
         self.start_program()
         os.kill(self.program.pid, signal.SIGTERM)
