@@ -90,8 +90,12 @@ class SwayTest(SwayTestCase):
     def test_keys_from_new_virtual_keyboards_each_with_its_keymap_are_taken(self):
         self.wayland.keyboard()
         self.start_program()
-        for text in ("a", "\t", "Z", " ", "\n", "x"):
-            self.wayland.type(text)
+        self.wayland.type("a")
+        self.wayland.key("Tab")
+        self.wayland.type("Z")
+        self.wayland.type(" ")
+        self.wayland.key("Return")
+        self.wayland.type("x")
         self.wait_for_capture(lambda image: strip_filled(image, self.layout), "the strip")
         self.assertTrue(self.program.running(), self.program.stderr())
 
@@ -151,7 +155,7 @@ class MessageBoxTest(SwayTestCase):
             self.wayland.wait_until(lambda: self.wayland.capture(form).pixel(5, 5) == colour,
                                     f"the form ticking to {colour} under the box")
 
-        self.wayland.type("\n")
+        self.wayland.key("Return")
         title = os.path.basename(TICKING_PROGRAM)
         self.wayland.wait_until(lambda: all(w.title != title for w in self.wayland.windows()),
                                 "the box to go")

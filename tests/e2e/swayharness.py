@@ -268,6 +268,10 @@ class Sway:
         on-screen keyboards and remote desktops do."""
         self.tool(["wtype", text])
 
+    def key(self, name):
+        """Presses and releases the key of an X keysym name (Return, Tab) the same way."""
+        self.tool(["wtype", "-k", name])
+
     @property
     def pointer(self):
         if self._pointer is None:
