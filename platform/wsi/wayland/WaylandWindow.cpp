@@ -81,7 +81,7 @@ WaylandWindow::~WaylandWindow() {
 }
 
 void WaylandWindow::Show() {
-    if (surface_ && !mapped_) {
+    if (!mapped_) {
         // A commit without a buffer asks the compositor for the first configure.
         wl_surface_commit(surface_.get());
         system_.Flush();
