@@ -15,6 +15,7 @@ packages=(
     python3 xvfb xauth xdotool x11-utils libx11-dev imagemagick
     desktop-file-utils weston xwayland openbox
     libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype
+    libsystemd-dev at-spi2-core python3-pyatspi dbus-daemon dbus-bin
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "strip/ODrawPanel.h"
 
 #include "gdi/Gdi.h"
+#include "vcl/accessibility/AccessibilityBridge.h"
 #include "vcl/graphics/TCanvas.h"
 #include "vcl/rtti/ClassBuilder.h"
 
@@ -96,6 +97,27 @@ void ODrawPanel::Redraw() {
 
     Canvas()->Draw(0, 0, Bitmap.get());
     Canvas()->Refresh();
+    vcl::NotifyAccessibility(*this, vcl::AccessibleChange::Content);
+}
+
+vcl::AccessibleDescription ODrawPanel::Describe() const {
+    vcl::AccessibleDescription description = TCustomPanel::Describe();
+    description.Role = vcl::AccessibleRole::Text;
+    description.States.Add(vcl::AccessibleState::ReadOnly).Add(vcl::AccessibleState::SingleLine);
+    return description;
+}
+
+std::optional<vcl::AccessibleText> ODrawPanel::AccessibleContent() const {
+    vcl::AccessibleText text;
+    for (const Item& item : Glyphs) {
+        // Each code unit is drawn as a glyph of its own, so a surrogate is no character.
+        const bool surrogate = item.Code >= 0xD800 && item.Code <= 0xDFFF;
+        text.Characters.push_back(surrogate ? U'\uFFFD' : char32_t(item.Code));
+        text.Boxes.push_back({item.BoxLeft, item.BoxTop, item.BoxLeft + item.BoxWidth,
+                              item.BoxTop + item.BoxHeight});
+    }
+    text.Caret = HoverIndex < int(Glyphs.size()) ? HoverIndex : -1;
+    return text;
 }
 
 void ODrawPanel::PanelMouseMove(TObject*, TShiftState, int X, int) {

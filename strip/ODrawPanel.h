@@ -50,6 +50,11 @@ public:
     // The outlined glyph's index: -1 before the first hover, and never reset afterwards.
     int HoveredIndex() const { return HoverIndex; }
 
+    // To assistive technology the strip is read-only text: the glyphs in display order, each
+    // in the box the last Redraw gave it, with the hovered glyph as the caret.
+    vcl::AccessibleDescription Describe() const override;
+    std::optional<vcl::AccessibleText> AccessibleContent() const override;
+
 protected:
     void Paint() override;
 

@@ -61,6 +61,16 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
     return (c < minimum || c > 0x10FFFF || surrogate) ? Replacement : c;
 }
 
+// Decodes one UTF-16 sequence at `i`, advancing it; a lone surrogate gives U+FFFD.
+char32_t DecodeUtf16(std::u16string_view s, std::size_t& i) {
+    const char16_t u = s[i++];
+    if (u < 0xD800 || u > 0xDFFF)
+        return u;
+    if (u <= 0xDBFF && i < s.size() && s[i] >= 0xDC00 && s[i] <= 0xDFFF)
+        return 0x10000 + ((char32_t(u - 0xD800) << 10) | char32_t(s[i++] - 0xDC00));
+    return Replacement;
+}
+
 } // namespace
 
 UnicodeString Utf8ToUtf16(std::string_view utf8) {
@@ -74,17 +84,25 @@ UnicodeString Utf8ToUtf16(std::string_view utf8) {
 std::string Utf16ToUtf8(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        const char16_t u = utf16[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-            utf16[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((char32_t(u - 0xD800) << 10) | (utf16[i + 1] - 0xDC00)));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            AppendUtf8(out, Replacement);
-        } else {
-            AppendUtf8(out, u);
-        }
+    for (std::size_t i = 0; i < utf16.size();)
+        AppendUtf8(out, DecodeUtf16(utf16, i));
+    return out;
+}
+
+std::u32string Utf16ToUtf32(std::u16string_view utf16) {
+    std::u32string out;
+    out.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size();)
+        out.push_back(DecodeUtf16(utf16, i));
+    return out;
+}
+
+std::string Utf32ToUtf8(std::u32string_view utf32) {
+    std::string out;
+    out.reserve(utf32.size());
+    for (char32_t c : utf32) {
+        const bool valid = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+        AppendUtf8(out, valid ? c : Replacement);
     }
     return out;
 }

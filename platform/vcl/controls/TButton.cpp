@@ -1,5 +1,6 @@
 #include "vcl/controls/TButton.h"
 
+#include "vcl/forms/TApplication.h"
 #include "vcl/forms/TForm.h"
 #include "vcl/graphics/StyleServices.h"
 #include "vcl/rtti/ClassBuilder.h"
@@ -30,6 +31,22 @@ void TButton::Click() {
         form->SetModalResult(modalResult_);
     if (OnClick)
         OnClick(this);
+}
+
+AccessibleDescription TButton::Describe() const {
+    AccessibleDescription description = TWinControl::Describe();
+    description.Role = AccessibleRole::PushButton;
+    description.Name = caption_;
+    return description;
+}
+
+bool TButton::DoAccessibleAction(int index) {
+    const TForm* form = ParentForm();
+    if (index != 0 || form == nullptr || Application == nullptr ||
+        !Application->AcceptsInput(*form))
+        return false;
+    Click();
+    return true;
 }
 
 void TButton::SetPressed(bool pressed) {

@@ -40,6 +40,12 @@ public:
     // A Space press cut short this way does not click, as a left press released outside does not.
     void CancelKeys() override;
 
+    // A push button named by its caption, whose one action, "click", clicks it.
+    AccessibleDescription Describe() const override;
+    std::vector<std::string> AccessibleActions() const override { return {"click"}; }
+    // Clicks the button unless a modal form blocks its form.
+    bool DoAccessibleAction(int index) override;
+
 protected:
     void PaintWindow(gdi::HDC dc) override;
 

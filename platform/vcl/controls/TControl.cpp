@@ -1,5 +1,6 @@
 #include "vcl/controls/TControl.h"
 
+#include "vcl/accessibility/AccessibilityBridge.h"
 #include "vcl/controls/TWinControl.h"
 #include "vcl/forms/TForm.h"
 #include "vcl/rtti/ClassBuilder.h"
@@ -40,6 +41,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_uniqu
 }
 
 TControl::~TControl() {
+    NotifyAccessibleDestroyed(*this);
     SetParent(nullptr);
 }
 
@@ -70,6 +72,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     Invalidate();
     bounds_ = bounds;
     Invalidate();
+    NotifyAccessibility(*this, AccessibleChange::Bounds);
 }
 
 void TControl::SetVisible(bool visible) {
@@ -78,6 +81,20 @@ void TControl::SetVisible(bool visible) {
     visible_ = visible;
     if (parent_ != nullptr)
         parent_->Invalidate();
+}
+
+AccessibleDescription TControl::Describe() const {
+    AccessibleDescription description;
+    const TForm* form = ParentForm();
+    description.States.Add(AccessibleState::Enabled)
+        .Add(AccessibleState::Sensitive)
+        .Set(AccessibleState::Visible, visible_)
+        .Set(AccessibleState::Showing, Showing() && form != nullptr && form->IsShown());
+    return description;
+}
+
+bool TControl::DoAccessibleAction(int) {
+    return false;
 }
 
 bool TControl::Showing() const {

@@ -3,10 +3,15 @@
 #include "gdi/Types.h"
 #include "vcl/Events.h"
 #include "vcl/TComponent.h"
+#include "vcl/accessibility/AccessibleDescription.h"
+#include "vcl/accessibility/AccessibleText.h"
 #include "vcl/graphics/TColor.h"
 #include "vcl/graphics/TFont.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -72,6 +77,14 @@ public:
     virtual void MouseLeave() {}
 
     TMouseMoveEvent OnMouseMove;
+
+    // What assistive technology is told about the control: its role, name and states; the text
+    // it shows, if any; the actions it can do, by name. None of these has effects.
+    virtual AccessibleDescription Describe() const;
+    virtual std::optional<AccessibleText> AccessibleContent() const { return std::nullopt; }
+    virtual std::vector<std::string> AccessibleActions() const { return {}; }
+    // Does action `index` of AccessibleActions as the user would; false when it cannot.
+    virtual bool DoAccessibleAction(int index);
 
     // The parent's font changed; a control that takes its parent's font follows it.
     void ParentFontChanged();

@@ -16,6 +16,8 @@ public:
 
     TBitmap& Picture() { return picture_; }
 
+    AccessibleDescription Describe() const override;
+
 protected:
     void PaintWindow(gdi::HDC dc) override;
 

@@ -1,6 +1,7 @@
 #include "vcl/controls/TLabel.h"
 
 #include "gdi/Surface.h"
+#include "vcl/accessibility/AccessibilityBridge.h"
 #include "vcl/rtti/ClassBuilder.h"
 
 namespace vcl {
@@ -15,9 +16,23 @@ TLabel::TLabel(TComponent* owner) : TWinControl(owner) {
     SetBounds(0, 0, 65, 17);
 }
 
+AccessibleDescription TLabel::Describe() const {
+    AccessibleDescription description = TWinControl::Describe();
+    description.Role = AccessibleRole::Label;
+    description.Name = caption_;
+    return description;
+}
+
+std::optional<AccessibleText> TLabel::AccessibleContent() const {
+    AccessibleText text;
+    text.Characters = Utf16ToUtf32(caption_);
+    return text;
+}
+
 void TLabel::SetCaption(const UnicodeString& caption) {
     caption_ = caption;
     Invalidate();
+    NotifyAccessibility(*this, AccessibleChange::Content);
 }
 
 void TLabel::SetWordWrap(bool wordWrap) {

@@ -22,6 +22,10 @@ public:
     // The size the text takes in the label's font when it may be `maxWidth` wide.
     gdi::SIZE TextExtent(int maxWidth) const;
 
+    // A label named by its caption, whose text is the caption.
+    AccessibleDescription Describe() const override;
+    std::optional<AccessibleText> AccessibleContent() const override;
+
 protected:
     void PaintWindow(gdi::HDC dc) override;
 

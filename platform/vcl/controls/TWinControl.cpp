@@ -47,6 +47,13 @@ TControl* TWinControl::ControlAtPos(int x, int y) const {
     return nullptr;
 }
 
+AccessibleDescription TWinControl::Describe() const {
+    AccessibleDescription description = TControl::Describe();
+    description.States.Set(AccessibleState::Focusable, CanFocus())
+        .Set(AccessibleState::Focused, Focused());
+    return description;
+}
+
 bool TWinControl::Focused() const {
     const TForm* form = ParentForm();
     return form != nullptr && form->ActiveControl() == this;

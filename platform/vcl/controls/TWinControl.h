@@ -54,6 +54,7 @@ public:
     virtual void CancelKeys() {}
 
     void ChangeScale(int m, int d) override;
+    AccessibleDescription Describe() const override;
 
 protected:
     virtual void EraseBackground(gdi::HDC dc);

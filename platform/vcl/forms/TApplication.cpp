@@ -16,8 +16,9 @@ TApplication::TApplication(wsi::WindowSystem& windowSystem)
     : TComponent(nullptr), windowSystem_(windowSystem) {}
 
 TApplication::~TApplication() {
-    // Forms hold windows of the window system, so they go first.
+    // Forms hold windows of the window system, so they go first; the bridge hears of them.
     DestroyComponents();
+    accessibility_.reset();
 }
 
 void TApplication::AddForm(TForm& form) {
@@ -66,8 +67,9 @@ bool TApplication::HandleMessage(bool wait) {
             Dispatch(*event);
             return true;
         }
-        if (PaintOne() || FireDueTimer())
+        if (RunPosted() || PaintOne() || FireDueTimer())
             return true;
+        StartAccessibility();
         if (!wait)
             return false;
         const std::optional<wsi::Millis> deadline = timers_.NextDue();
@@ -89,9 +91,13 @@ void TApplication::Dispatch(const wsi::Event& event) {
     EndDispatch();
 }
 
+bool TApplication::AcceptsInput(const TForm& form) const {
+    return modalForm_ == nullptr || &form == modalForm_;
+}
+
 bool TApplication::Blocked(const TForm& form, const wsi::Event& event) const {
     using Kind = wsi::Event::Kind;
-    if (modalForm_ == nullptr || &form == modalForm_)
+    if (AcceptsInput(form))
         return false;
     switch (event.Type) {
     case Kind::MouseMove:
@@ -104,6 +110,20 @@ bool TApplication::Blocked(const TForm& form, const wsi::Event& event) const {
         // Paints, size changes and focus go on; so does a close, which may end the application.
         return false;
     }
+}
+
+void TApplication::Post(std::function<void()> call) {
+    posted_.push_back(std::move(call));
+}
+
+bool TApplication::RunPosted() {
+    if (posted_.empty())
+        return false;
+    const std::function<void()> call = std::move(posted_.front());
+    posted_.pop_front();
+    call();
+    EndDispatch();
+    return true;
 }
 
 bool TApplication::PaintOne() {
@@ -130,6 +150,15 @@ void TApplication::EndDispatch() {
     FreeDeviceContexts();
     for (TForm* form : forms_)
         form->PresentChanges();
+    if (accessibility_)
+        accessibility_->DispatchEnded();
+}
+
+void TApplication::StartAccessibility() {
+    if (!starter_ || mainForm_ == nullptr || !mainForm_->IsShown())
+        return;
+    const AccessibilityStarter starter = std::exchange(starter_, nullptr);
+    accessibility_ = starter();
 }
 
 bool TApplication::AddWatch(wsi::DescriptorWatch& watch) {

@@ -2,12 +2,14 @@
 
 #include "vcl/Exceptions.h"
 #include "vcl/TComponent.h"
+#include "vcl/accessibility/AccessibilityBridge.h"
 #include "vcl/forms/TimerQueue.h"
 #include "vcl/graphics/MessageIcon.h"
 #include "wsi/DescriptorWatch.h"
 #include "wsi/WindowSystem.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -21,7 +23,8 @@ class TForm;
 // The application: owns the forms and runs the message loop on a window system. Input comes
 // first; paint requests and timer ticks are dispatched only when no input waits. The loop
 // sleeps until the next input or timer deadline. An exception escaping a handler, or raised
-// while an event is read, is shown in an error box and the loop goes on.
+// while an event is read, is shown in an error box and the loop goes on. Once the main form's
+// first frame is shown, the loop starts the bridge to assistive technology, if it was given one.
 class TApplication : public TComponent {
 public:
     explicit TApplication(wsi::WindowSystem& windowSystem);
@@ -41,6 +44,9 @@ public:
     void Run();
     // Dispatches everything already waiting or due, without sleeping.
     void ProcessMessages();
+    // Runs `call` as a dispatch of its own, after the input already waiting and before paints
+    // and ticks; an exception from it is shown like one from a handler.
+    void Post(std::function<void()> call);
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
 
@@ -63,6 +69,10 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
     bool IsForm(const TForm* form) const;
+    // Every form, in the order they were made.
+    const std::vector<TForm*>& Forms() const { return forms_; }
+    // Whether input reaches `form`: false while another form runs modally.
+    bool AcceptsInput(const TForm& form) const;
     // Dispatches until `form` has a modal result or the application terminates; meanwhile
     // input to every other form is dropped.
     void RunModal(TForm& form);
@@ -73,6 +83,11 @@ public:
     // nothing can happen any more.
     bool AddWatch(wsi::DescriptorWatch& watch);
     void RemoveWatch(wsi::DescriptorWatch& watch);
+
+    // What makes the bridge to assistive technology; it is called once, after the first frame.
+    void SetAccessibilityStarter(AccessibilityStarter starter) { starter_ = std::move(starter); }
+    // The running bridge, or null.
+    AccessibilityBridge* Accessibility() const { return accessibility_.get(); }
 
     void AddForm(TForm& form);
     void RemoveForm(TForm& form);
@@ -89,11 +104,14 @@ private:
     bool HandleMessage(bool wait);
     void Dispatch(const wsi::Event& event);
     bool Blocked(const TForm& form, const wsi::Event& event) const;
+    bool RunPosted();
     bool PaintOne();
     bool FireDueTimer();
     // Ends a dispatch: device contexts made outside a paint end, and what was drawn is shown.
     void EndDispatch();
     void ShowBox(const PendingBox& box);
+    // Starts the bridge the first time the loop is idle with the main form on the screen.
+    void StartAccessibility();
     TForm* FormOf(const wsi::Window* window) const;
 
     wsi::WindowSystem& windowSystem_;
@@ -102,6 +120,9 @@ private:
     TForm* mainForm_ = nullptr;
     TForm* modalForm_ = nullptr;
     std::vector<wsi::DescriptorWatch*> watches_; // not owned
+    std::deque<std::function<void()>> posted_;
+    AccessibilityStarter starter_;
+    std::unique_ptr<AccessibilityBridge> accessibility_;
     std::deque<PendingBox> pendingBoxes_;
     bool showingBox_ = false;
     bool mainFormOnTaskBar_ = false;

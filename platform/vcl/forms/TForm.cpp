@@ -1,6 +1,7 @@
 #include "vcl/forms/TForm.h"
 
 #include "vcl/Exceptions.h"
+#include "vcl/accessibility/AccessibilityBridge.h"
 #include "vcl/controls/TButton.h"
 #include "vcl/forms/StandardClasses.h"
 #include "vcl/forms/TApplication.h"
@@ -204,6 +205,7 @@ void TForm::Show() {
     SetVisible(true);
     window.Show();
     shown_ = true;
+    NotifyAccessibility(*this, AccessibleChange::Shown);
     Screen().SetActiveForm(this);
     if (activeControl_ == nullptr)
         SelectFirst();
@@ -236,6 +238,21 @@ void TForm::SetActiveControl(TWinControl* control) {
         previous->FocusChanged(false);
     if (activeControl_ != nullptr)
         activeControl_->FocusChanged(true);
+    NotifyAccessibleFocus();
+}
+
+std::optional<gdi::POINT> TForm::ScreenOrigin() const {
+    return window_ ? window_->ScreenOrigin() : std::nullopt;
+}
+
+AccessibleDescription TForm::Describe() const {
+    AccessibleDescription description = TWinControl::Describe();
+    description.Role = borderStyle_ == bsDialog ? AccessibleRole::Dialog : AccessibleRole::Frame;
+    description.Name = caption_;
+    description.States.Set(AccessibleState::Active, shown_ && Screen().ActiveForm() == this)
+        .Set(AccessibleState::Modal, modal_)
+        .Set(AccessibleState::Resizable, borderStyle_ == bsSizeable);
+    return description;
 }
 
 void TForm::SelectFirst() {

@@ -5,6 +5,7 @@
 #include "wsi/WindowSystem.h"
 
 #include <memory>
+#include <optional>
 
 namespace vcl {
 
@@ -73,6 +74,12 @@ public:
     void SetActiveControl(TWinControl* control);
 
     TForm* ParentForm() const override { return const_cast<TForm*>(this); }
+    // Where the client area lies on the screen, where the window system can tell.
+    std::optional<gdi::POINT> ScreenOrigin() const;
+
+    // A frame, or a dialog for a fixed form, named by its caption; active while it is the active
+    // form, modal while it runs modally.
+    AccessibleDescription Describe() const override;
 
     // The window, made hidden on first need.
     wsi::Window& Window();

@@ -41,6 +41,13 @@ TMessageForm::TMessageForm(const std::string& caption, const std::string& messag
     SetActiveControl(ok_);
 }
 
+AccessibleDescription TMessageForm::Describe() const {
+    AccessibleDescription description = TForm::Describe();
+    description.Role = AccessibleRole::Alert;
+    description.Description = message_;
+    return description;
+}
+
 int TMessageForm::Scaled(int pixelsAt96) const {
     return MulDiv(pixelsAt96, Screen().PixelsPerInch(), 96);
 }

@@ -23,6 +23,9 @@ public:
     const UnicodeString& Message() const { return message_; }
     TMsgDlgType DialogType() const { return type_; }
 
+    // An alert named by its caption and described by its message.
+    AccessibleDescription Describe() const override;
+
 protected:
     // The style's message background, with a strip for the button.
     void EraseBackground(gdi::HDC dc) override;

@@ -1,3 +1,4 @@
+#include "atspi/AtspiBridge.h"
 #include "vcl/startup/EmbeddedResources.h"
 #include "vcl/startup/Startup.h"
 #include "wsi/DisplayUnavailable.h"
@@ -14,8 +15,9 @@ constexpr const char* AppId = "glyphstrip";
 
 } // namespace
 
-// The process entry: opens the display, then runs the program on it. Without a display the
-// program cannot show anything, so it says so and stops before any of its own code runs.
+// The process entry: opens the display, then runs the program on it, with the bridge to the
+// desktop's accessibility bus once its first frame is shown. Without a display the program
+// cannot show anything, so it says so and stops before any of its own code runs.
 int main(int argc, char** argv) {
     const std::string name = std::filesystem::path(argc > 0 ? argv[0] : "glyphstrip").stem();
     std::unique_ptr<wsi::WindowSystem> windowSystem;
@@ -30,5 +32,6 @@ int main(int argc, char** argv) {
     info.AppId = AppId;
     for (int i = 1; i < argc; ++i)
         info.CommandLine += (i > 1 ? " " : "") + std::string(argv[i]);
-    return vcl::RunProgram(*windowSystem, vcl::EmbeddedResources(), WinMain, info);
+    return vcl::RunProgram(*windowSystem, vcl::EmbeddedResources(), WinMain, info,
+                           atspi::AtspiStarter(name));
 }

@@ -7,6 +7,7 @@
 #include "vcl/resources/Manifest.h"
 #include "vcl/resources/ModuleResources.h"
 
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -20,7 +21,7 @@ bool ManifestAsksForStyles(const ResourceTable& resources) {
 } // namespace
 
 PlatformScope::PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTable& resources,
-                             const ProgramInfo& info)
+                             const ProgramInfo& info, AccessibilityStarter accessibility)
     : fonts_(gdi::FontSystem::Current()), previousTextSettings_(fonts_.DesktopSettings()) {
     SetModuleResources(&resources);
     StyleServices::SetEnabled(ManifestAsksForStyles(resources));
@@ -30,6 +31,7 @@ PlatformScope::PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTabl
     Application->SetTitle(info.Title);
     Application->SetAppId(info.AppId);
     Application->SetIcon(LoadIconImage(resources, "MAINICON"));
+    Application->SetAccessibilityStarter(std::move(accessibility));
 }
 
 PlatformScope::~PlatformScope() {
@@ -41,8 +43,8 @@ PlatformScope::~PlatformScope() {
 }
 
 int RunProgram(wsi::WindowSystem& windowSystem, const ResourceTable& resources, EntryFunction entry,
-               const ProgramInfo& info) {
-    const PlatformScope platform(windowSystem, resources, info);
+               const ProgramInfo& info, AccessibilityStarter accessibility) {
+    const PlatformScope platform(windowSystem, resources, info, std::move(accessibility));
     std::vector<char> commandLine(info.CommandLine.begin(), info.CommandLine.end());
     commandLine.push_back('\0');
     return entry(nullptr, nullptr, commandLine.data(), SW_SHOWDEFAULT);

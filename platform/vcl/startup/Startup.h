@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gdi/FontSystem.h"
+#include "vcl/accessibility/AccessibilityBridge.h"
 #include "vcl/resources/ResourceTable.h"
 #include "vcl/startup/WinMain.h"
 #include "wsi/WindowSystem.h"
@@ -19,13 +20,14 @@ struct ProgramInfo {
 
 // The platform's life around a program: installs the module's resources, the look its manifest
 // asks for, the screen's resolution and the desktop's text settings (in the current font
-// system), and creates Application with the icon MAINICON; at the end destroys Application's
-// components and Application itself and gives the font system its previous text settings. The
-// window system, the font system and the resources must outlive it.
+// system), and creates Application with the icon MAINICON and the program's way to assistive
+// technology, if it has one; at the end destroys Application's components and Application itself
+// and gives the font system its previous text settings. The window system, the font system and
+// the resources must outlive it.
 class PlatformScope {
 public:
     PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTable& resources,
-                  const ProgramInfo& info);
+                  const ProgramInfo& info, AccessibilityStarter accessibility = {});
     ~PlatformScope();
     PlatformScope(const PlatformScope&) = delete;
     PlatformScope& operator=(const PlatformScope&) = delete;
@@ -37,6 +39,6 @@ private:
 
 // Runs `entry` inside a PlatformScope and returns its result.
 int RunProgram(wsi::WindowSystem& windowSystem, const ResourceTable& resources, EntryFunction entry,
-               const ProgramInfo& info);
+               const ProgramInfo& info, AccessibilityStarter accessibility = {});
 
 } // namespace vcl

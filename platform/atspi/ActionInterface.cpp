@@ -1,0 +1,93 @@
+// org.a11y.atspi.Action: what a control can do by name, done from the loop as the user's own.
+#include "atspi/Interfaces.h"
+#include "vcl/controls/TControl.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace atspi {
+namespace {
+
+std::vector<std::string> ActionsOf(void* userdata) {
+    return ObjectOf(userdata).Control->AccessibleActions();
+}
+
+int GetNActions(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                void* userdata, sd_bus_error*) {
+    return SdOf(userdata).sd_bus_message_append(reply, "i",
+                                                std::int32_t(ActionsOf(userdata).size()));
+}
+
+// The name of action `index`, or an empty one.
+int ReplyName(sd_bus_message* call, void* userdata, bool name) {
+    std::int32_t index = 0;
+    if (const int read = SdOf(userdata).sd_bus_message_read(call, "i", &index); read < 0)
+        return read;
+    const std::vector<std::string> actions = ActionsOf(userdata);
+    const bool known = index >= 0 && index < std::int32_t(actions.size());
+    const std::string text = name && known ? actions[std::size_t(index)] : "";
+    return SdOf(userdata).sd_bus_reply_method_return(call, "s", text.c_str());
+}
+
+int GetName(sd_bus_message* call, void* userdata, sd_bus_error*) {
+    return ReplyName(call, userdata, true);
+}
+
+int GetEmpty(sd_bus_message* call, void* userdata, sd_bus_error*) {
+    return ReplyName(call, userdata, false);
+}
+
+int GetActions(sd_bus_message* call, void* userdata, sd_bus_error*) {
+    const SdBus& sd = SdOf(userdata);
+    sd_bus_message* reply = nullptr;
+    int result = sd.sd_bus_message_new_method_return(call, &reply);
+    if (result >= 0)
+        result = sd.sd_bus_message_open_container(reply, 'a', "(sss)");
+    for (const std::string& action : ActionsOf(userdata))
+        if (result >= 0)
+            result = sd.sd_bus_message_append(reply, "(sss)", action.c_str(), "", "");
+    if (result >= 0)
+        result = sd.sd_bus_message_close_container(reply);
+    if (result >= 0)
+        result = sd.sd_bus_send(nullptr, reply, nullptr);
+    sd.sd_bus_message_unref(reply);
+    return result;
+}
+
+// The action runs after the reply, in a dispatch of its own, as a click from the user would: a
+// message box it may show runs its own loop, and that must not happen inside the bus's
+// processing.
+int DoAction(sd_bus_message* call, void* userdata, sd_bus_error*) {
+    std::int32_t index = 0;
+    if (const int read = SdOf(userdata).sd_bus_message_read(call, "i", &index); read < 0)
+        return read;
+    AccessibleObject& object = ObjectOf(userdata);
+    const bool known = index >= 0 && index < std::int32_t(ActionsOf(userdata).size());
+    if (known) {
+        AtspiBridge* bridge = object.Bridge;
+        const std::string path = bridge->Objects().PathOf(object.Control);
+        bridge->Post([bridge, path, index] {
+            // The control may have gone meanwhile; then its path leads nowhere.
+            if (AccessibleObject* target = bridge->Objects().Find(path))
+                target->Control->DoAccessibleAction(index);
+        });
+    }
+    return SdOf(userdata).sd_bus_reply_method_return(call, "b", int(known));
+}
+
+} // namespace
+
+const sd_bus_vtable ActionTable[] = {
+    TableStart(),
+    SD_BUS_PROPERTY("NActions", "i", GetNActions, 0, 0),
+    SD_BUS_METHOD("GetDescription", "i", "s", GetEmpty, 0),
+    SD_BUS_METHOD("GetName", "i", "s", GetName, 0),
+    SD_BUS_METHOD("GetLocalizedName", "i", "s", GetName, 0),
+    SD_BUS_METHOD("GetKeyBinding", "i", "s", GetEmpty, 0),
+    SD_BUS_METHOD("GetActions", "", "a(sss)", GetActions, 0),
+    SD_BUS_METHOD("DoAction", "i", "b", DoAction, 0),
+    SD_BUS_VTABLE_END,
+};
+
+} // namespace atspi

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "atspi/Announcer.h"
+#include "atspi/BusWatch.h"
+#include "atspi/ObjectTree.h"
+#include "atspi/SdBus.h"
+#include "vcl/accessibility/AccessibilityBridge.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace atspi {
+
+// The component library on the desktop's accessibility bus (AT-SPI 2 over D-Bus, through
+// sd-bus): the application object with its forms and their controls, the interfaces screen
+// readers and magnifiers read (Accessible, Component, Action, Text, Application) and the events
+// they follow. Connecting never blocks on anything that may take long: the session bus is asked
+// for the accessibility bus's address without starting it, and the registry is told of the
+// application, both by calls whose replies come through the loop's one wait. A bus that is not
+// there, or goes, ends accessibility without a word.
+class AtspiBridge final : public vcl::AccessibilityBridge {
+public:
+    // Begins connecting for the application called `name`; null where there is no session bus
+    // and no accessibility bus address in the environment, or no sd-bus.
+    static std::unique_ptr<AtspiBridge> Start(std::string name);
+    ~AtspiBridge() override;
+    AtspiBridge(const AtspiBridge&) = delete;
+    AtspiBridge& operator=(const AtspiBridge&) = delete;
+
+    void Changed(const vcl::TControl& control, vcl::AccessibleChange change) override;
+    void FocusMoved() override { announcer_.NoteFocus(); }
+    void Destroyed(const vcl::TControl& control) override;
+    void DispatchEnded() override;
+
+    // For the interfaces.
+    const SdBus& Sd() const { return *sd_; }
+    ObjectTree& Objects() { return objects_; }
+    const std::string& Name() const { return name_; }
+    std::int32_t Id() const { return id_; }
+    void SetId(std::int32_t id) { id_ = id; }
+    // Appends the reference "(so)" of `control` (null: the application), of the application's
+    // parent (the registry's desktop), or of no object.
+    int AppendReference(sd_bus_message* message, vcl::TControl* control);
+    int AppendParentOfRoot(sd_bus_message* message);
+    static int AppendNullReference(sd_bus_message* message, const SdBus& sd);
+    // Runs `call` from the loop, as a dispatch of its own.
+    void Post(std::function<void()> call);
+
+private:
+    struct BusCloser {
+        const SdBus* Sd;
+        void operator()(sd_bus* bus) const { Sd->sd_bus_flush_close_unref(bus); }
+    };
+    using Bus = std::unique_ptr<sd_bus, BusCloser>;
+
+    AtspiBridge(std::unique_ptr<SdBus> sd, std::string name);
+    bool AskSessionBus();
+    bool Connect(const char* address);
+    bool Watch(const Bus& bus, std::unique_ptr<BusWatch>& watch);
+    void Unwatch(std::unique_ptr<BusWatch>& watch);
+    bool Register();
+    bool Embed();
+    void CloseSession();
+    void CloseAccessibilityBus();
+    void Emit(const AccessibleEvent& event);
+
+    static int AddressArrived(sd_bus_message* reply, void* bridge, sd_bus_error* error);
+    static int Embedded(sd_bus_message* reply, void* bridge, sd_bus_error* error);
+
+    std::unique_ptr<SdBus> sd_;
+    std::string name_;
+    std::int32_t id_ = 0;
+    Bus session_;
+    std::unique_ptr<BusWatch> sessionWatch_;
+    Bus bus_;
+    std::unique_ptr<BusWatch> busWatch_;
+    std::string uniqueName_;
+    std::string desktopName_;
+    std::string desktopPath_;
+    ObjectTree objects_;
+    Announcer announcer_;
+    std::set<const vcl::TControl*> announcedForms_;
+};
+
+// The starter the program gives the component library: a bridge for the executable `name`.
+vcl::AccessibilityStarter AtspiStarter(std::string name);
+
+} // namespace atspi

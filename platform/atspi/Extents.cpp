@@ -1,0 +1,50 @@
+#include "atspi/Extents.h"
+
+#include "vcl/controls/TWinControl.h"
+#include "vcl/forms/TForm.h"
+
+#include <optional>
+
+namespace atspi {
+namespace {
+
+// Where the control's client (0, 0) lies in the coordinates `type` names.
+gdi::POINT ClientOrigin(const vcl::TControl& control, CoordType type) {
+    const gdi::POINT onForm = control.OriginOnForm();
+    switch (type) {
+    case CoordType::Window:
+        return onForm;
+    case CoordType::Parent:
+        if (control.Parent() != nullptr)
+            return {control.Left(), control.Top()};
+        [[fallthrough]];
+    case CoordType::Screen:
+        break;
+    }
+    const gdi::POINT form = FormOriginOnScreen(control);
+    return {form.x + onForm.x, form.y + onForm.y};
+}
+
+} // namespace
+
+gdi::POINT FormOriginOnScreen(const vcl::TControl& control) {
+    const vcl::TForm* form = control.ParentForm();
+    const std::optional<gdi::POINT> origin = form != nullptr ? form->ScreenOrigin() : std::nullopt;
+    return origin.value_or(gdi::POINT{});
+}
+
+gdi::RECT FromClient(const vcl::TControl& control, const gdi::RECT& rect, CoordType type) {
+    const gdi::POINT origin = ClientOrigin(control, type);
+    return gdi::OffsetRect(rect, origin.x, origin.y);
+}
+
+gdi::POINT ToClient(const vcl::TControl& control, int x, int y, CoordType type) {
+    const gdi::POINT origin = ClientOrigin(control, type);
+    return {x - origin.x, y - origin.y};
+}
+
+gdi::RECT ExtentsOf(const vcl::TControl& control, CoordType type) {
+    return FromClient(control, control.ClientRect(), type);
+}
+
+} // namespace atspi

@@ -1,0 +1,225 @@
+"""End-to-end tests of the program on the desktop's accessibility bus, read and driven through
+pyatspi, the library screen readers are built on, as assistive technology would: a private X
+server, a private session bus and at-spi-bus-launcher beside them.
+
+Paths come from GLYPHSTRIP, COLOUR_PROBE and TICKING_PROGRAM. pyatspi is Debian's, for the
+system's python3.
+"""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import a11yharness  # noqa: E402
+import x11harness  # noqa: E402
+
+PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
+PROBE = os.environ.get("COLOUR_PROBE", "colour_probe")
+TICKING = os.environ.get("TICKING_PROGRAM", "ticking_program")
+SAMPLE_TEXT = "天外有藍天，视野宽广无限。にちほん"
+BUTTON1 = (448, 13, 89, 33)  # left, top, width, height in the stored layout
+WHITE = (255, 255, 255)
+WINDOW = 1  # AT-SPI coordinates relative to the top-level window
+SCREEN = 0
+
+
+def probe_boxes():
+    output = subprocess.run([PROBE, "boxes", "1"], check=True, capture_output=True, text=True)
+    return [tuple(int(v) for v in line.split()) for line in output.stdout.splitlines()]
+
+
+class AccessibilityTest(unittest.TestCase):
+    def setUp(self):
+        self.x = x11harness.XServer()
+        self.addCleanup(self.x.stop)
+        self.x.start_server()
+        self.bus = a11yharness.AccessibilityBus(self.x)
+        self.addCleanup(self.bus.stop)
+        self.bus.start()
+        # libatspi finds the accessibility bus through the session bus when it is loaded.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
+        os.environ["DISPLAY"] = self.x.display
+        import pyatspi
+        from gi.repository import GLib
+
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        self.events = []
+
+    def start(self, argv, title):
+        program = self.x.run(argv, self.bus.env())
+        window = self.x.find_window(title)
+        application = self.wait_for(lambda: self.application(os.path.basename(argv[0])),
+                                    "the application on the accessibility bus")
+        return program, window, application
+
+    def pump(self):
+        while self.context.iteration(False):
+            pass
+
+    def wait_for(self, predicate, description):
+        def check():
+            self.pump()
+            return predicate()
+
+        return self.x.wait_until(check, description)
+
+    def listen(self, *kinds):
+        def record(event):
+            self.events.append((event.type, event.detail1, event.detail2, event.any_data))
+
+        self.pyatspi.Registry.registerEventListener(record, *kinds)
+        self.addCleanup(self.pyatspi.Registry.deregisterEventListener, record, *kinds)
+
+    def glyph_colours(self, window, boxes):
+        """The inkiest pixel of each glyph's box, as the strip shows it now."""
+        image = self.x.capture(window)
+        return [min((image.pixel(x, y) for y in range(height) for x in range(left, left + width)),
+                    key=lambda p: p[1]) for left, width, height in boxes]
+
+    def application(self, name):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            child = desktop.getChildAtIndex(index)
+            if child is not None and child.name == name:
+                return child
+        return None
+
+    def child(self, parent, role, name=None):
+        for index in range(parent.childCount):
+            found = parent.getChildAtIndex(index)
+            if found.getRoleName() == role and (name is None or found.name == name):
+                return found
+        self.fail(f"{parent.name!r} has no {role} {name!r}")
+
+    def tree(self, node):
+        return (node.getRoleName(), node.name, [self.tree(child) for child in node])
+
+    def test_a_client_sees_the_application_the_form_its_button_and_the_strip(self):
+        _, window, application = self.start([PROGRAM], "Form1")
+
+        self.assertEqual(self.tree(application),
+                         ("application", "glyphstrip",
+                          [("frame", "Form1", [("push button", "Button1", []), ("text", "", [])])]))
+        form = self.child(application, "frame", "Form1")
+        button = self.child(form, "push button", "Button1")
+        states = button.getState()
+        S = self.pyatspi
+        for state in (S.STATE_ENABLED, S.STATE_SENSITIVE, S.STATE_FOCUSABLE, S.STATE_FOCUSED,
+                      S.STATE_SHOWING, S.STATE_VISIBLE):
+            self.assertTrue(states.contains(state), S.stateToString(state))
+        self.assertTrue(form.getState().contains(S.STATE_ACTIVE))
+        action = button.queryAction()
+        self.assertEqual([action.getName(i) for i in range(action.nActions)], ["click"])
+
+        component = button.queryComponent()
+        self.assertEqual(tuple(component.getExtents(WINDOW)), BUTTON1)
+        place = self.x.geometry(window)
+        on_screen = component.getExtents(SCREEN)
+        self.assertEqual((on_screen.x, on_screen.y), (place["x"] + BUTTON1[0],
+                                                      place["y"] + BUTTON1[1]))
+        strip = self.child(form, "text").queryText()
+        self.assertEqual(strip.characterCount, 0, "empty before the first refresh")
+
+    def test_the_click_action_fills_the_strip_whose_text_and_boxes_follow_once(self):
+        _, window, application = self.start([PROGRAM], "Form1")
+        form = self.child(application, "frame", "Form1")
+        button = self.child(form, "push button", "Button1")
+        strip = self.child(form, "text")
+        self.listen("object:text-changed")
+        boxes = probe_boxes()
+
+        self.assertTrue(button.queryAction().doAction(0))
+
+        def glyphs_drawn():
+            colours = self.glyph_colours(window, boxes)
+            return colours if WHITE not in colours else None
+
+        shown = self.wait_for(glyphs_drawn, "the strip's glyphs on the screen")
+        text = strip.queryText()
+        self.assertEqual(text.getText(0, -1), SAMPLE_TEXT)
+        self.assertEqual(text.characterCount, len(SAMPLE_TEXT))
+        place = self.x.geometry(window)
+        for offset, (left, width, height) in enumerate(boxes):
+            self.assertEqual(tuple(text.getCharacterExtents(offset, WINDOW)),
+                             (left, 0, width, height), offset)
+            self.assertEqual(tuple(text.getCharacterExtents(offset, SCREEN)),
+                             (place["x"] + left, place["y"], width, height), offset)
+
+        # The timer recolours the strip every 200 ms; its text stays, so nothing more is said.
+        for _ in range(2):
+            before = shown
+
+            def recoloured():
+                colours = self.glyph_colours(window, boxes)
+                return colours if colours != before else None
+
+            shown = self.wait_for(recoloured, "new colours")
+        self.pump()
+        self.assertEqual(self.events, [("object:text-changed:insert", 0, len(SAMPLE_TEXT),
+                                        SAMPLE_TEXT)])
+
+    def test_the_hovered_glyph_is_the_caret_and_its_moves_are_said(self):
+        _, window, application = self.start([PROGRAM], "Form1")
+        strip = self.child(self.child(application, "frame", "Form1"), "text")
+        self.child(self.child(application, "frame", "Form1"), "push button").queryAction().doAction(0)
+        text = strip.queryText()
+        self.wait_for(lambda: text.characterCount == len(SAMPLE_TEXT), "the strip's text")
+        self.assertEqual(text.caretOffset, -1, "nothing hovered yet")
+        self.listen("object:text-caret-moved")
+        left, width, height = probe_boxes()[3]
+
+        self.x.move(window, left + width // 2, height // 2)
+
+        self.wait_for(lambda: text.caretOffset == 3, "the fourth glyph as the caret")
+        self.wait_for(lambda: self.events, "the caret's move to be said")
+        self.assertEqual([(kind, offset) for kind, offset, _, _ in self.events],
+                         [("object:text-caret-moved", 3)])
+
+    def test_the_error_box_is_an_alert_with_its_message_and_an_ok_button(self):
+        name = os.path.basename(TICKING)
+        _, _, application = self.start([TICKING], name)
+        box = self.wait_for(lambda: next((c for c in application if c.getRoleName() == "alert"),
+                                         None), "the error box")
+        self.assertEqual(box.name, name)
+        self.assertEqual(box.description, "Tick 1 failed.")
+        message = self.child(box, "label")
+        self.assertEqual(message.queryText().getText(0, -1), "Tick 1 failed.")
+        ok = self.child(box, "push button", "OK")
+        self.assertTrue(ok.getState().contains(self.pyatspi.STATE_FOCUSED))
+
+        self.assertTrue(ok.queryAction().doAction(0))
+        self.wait_for(lambda: all(c.getRoleName() != "alert" for c in application),
+                      "the box to leave the application")
+
+
+class NoAccessibilityBusTest(unittest.TestCase):
+    def test_without_a_session_bus_or_an_accessibility_bus_the_program_runs_and_says_nothing(self):
+        with x11harness.XServer() as x:
+            environments = [x.env({"XDG_RUNTIME_DIR": "/nonexistent"})]
+            environments[0].pop("DBUS_SESSION_BUS_ADDRESS", None)
+            daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                      stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+            try:
+                address = daemon.stdout.readline().decode().strip()
+                environments.append(x.env({"DBUS_SESSION_BUS_ADDRESS": address}))
+                for env in environments:
+                    env.pop("AT_SPI_BUS_ADDRESS", None)
+                    program = x.run([PROGRAM], env)
+                    window = x.find_window("Form1")
+                    x.close(window)
+                    self.assertEqual(program.wait(), 0)
+                    self.assertEqual(program.stderr(), "")
+            finally:
+                daemon.terminate()
+                daemon.wait()
+                daemon.stdout.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
