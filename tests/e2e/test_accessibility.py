@@ -101,7 +101,7 @@ class AccessibilityTest(unittest.TestCase):
         return (node.getRoleName(), node.name, [self.tree(child) for child in node])
 
     def test_a_client_sees_the_application_the_form_its_button_and_the_strip(self):
-        _, window, application = self.start([PROGRAM], "Form1")
+        program, window, application = self.start([PROGRAM], "Form1")
 
         self.assertEqual(self.tree(application),
                          ("application", "glyphstrip",
@@ -125,6 +125,10 @@ class AccessibilityTest(unittest.TestCase):
                                                       place["y"] + BUTTON1[1]))
         strip = self.child(form, "text").queryText()
         self.assertEqual(strip.characterCount, 0, "empty before the first refresh")
+
+        self.x.close(window)
+        self.assertEqual(program.wait(), 0)
+        self.assertEqual(program.stderr(), "")
 
     def test_the_click_action_fills_the_strip_whose_text_and_boxes_follow_once(self):
         _, window, application = self.start([PROGRAM], "Form1")

@@ -69,10 +69,11 @@ bool TApplication::HandleMessage(bool wait) {
         }
         if (RunPosted() || PaintOne() || FireDueTimer())
             return true;
-        StartAccessibility();
+        const bool sendFirstFrame = StartAccessibility(wait);
         if (!wait)
             return false;
-        const std::optional<wsi::Millis> deadline = timers_.NextDue();
+        const std::optional<wsi::Millis> deadline =
+            sendFirstFrame ? windowSystem_.Now() : timers_.NextDue();
         if (auto event = windowSystem_.WaitEvent(deadline)) {
             Dispatch(*event);
             return true;
@@ -154,11 +155,18 @@ void TApplication::EndDispatch() {
         accessibility_->DispatchEnded();
 }
 
-void TApplication::StartAccessibility() {
+bool TApplication::StartAccessibility(bool wait) {
     if (!starter_ || mainForm_ == nullptr || !mainForm_->IsShown())
-        return;
+        return false;
+    // A window system may hold what was presented until its wait; one wait that does not sleep
+    // sends the first frame to the display before the bridge's start can delay it.
+    if (wait && !firstFrameSent_) {
+        firstFrameSent_ = true;
+        return true;
+    }
     const AccessibilityStarter starter = std::exchange(starter_, nullptr);
     accessibility_ = starter();
+    return false;
 }
 
 bool TApplication::AddWatch(wsi::DescriptorWatch& watch) {

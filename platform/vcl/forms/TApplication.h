@@ -110,8 +110,9 @@ private:
     // Ends a dispatch: device contexts made outside a paint end, and what was drawn is shown.
     void EndDispatch();
     void ShowBox(const PendingBox& box);
-    // Starts the bridge the first time the loop is idle with the main form on the screen.
-    void StartAccessibility();
+    // Starts the bridge once the loop is idle with the main form's first frame on the display;
+    // true when the loop must first wait without sleeping, to send that frame.
+    bool StartAccessibility(bool wait);
     TForm* FormOf(const wsi::Window* window) const;
 
     wsi::WindowSystem& windowSystem_;
@@ -123,6 +124,7 @@ private:
     std::deque<std::function<void()>> posted_;
     AccessibilityStarter starter_;
     std::unique_ptr<AccessibilityBridge> accessibility_;
+    bool firstFrameSent_ = false;
     std::deque<PendingBox> pendingBoxes_;
     bool showingBox_ = false;
     bool mainFormOnTaskBar_ = false;
