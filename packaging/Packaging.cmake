@@ -20,5 +20,6 @@ measured and drawn on its own in its own size and colour; the colours change
 five times a second, and the glyph under the pointer is outlined.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+# libsystemd is loaded at run time for the accessibility bus, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libsystemd0")
 include(CPack)

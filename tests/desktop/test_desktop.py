@@ -358,6 +358,7 @@ class PackageTest(InstalledProgramTestCase):
                      "libexpat1", "libc6", "fonts-noto-cjk"):
             self.assertIn(name, depends)
         self.assertIn("fonts-dejavu-core", self.field("Recommends"))
+        self.assertIn("libsystemd0", self.field("Recommends"))
 
     def test_unpacked_package_holds_the_desktop_files_and_its_program_runs(self):
         root = os.path.join(self.work, "root")
