@@ -25,6 +25,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 import swayharness  # noqa: E402
+import a11yharness  # noqa: E402
 import x11harness  # noqa: E402
 
 BUTTON_CENTRE = (492, 29)
@@ -433,6 +434,49 @@ def wayland_section(table, build, args):
                           wakes == 0)
 
 
+def without_any_bus(x):
+    """The environment of a program that finds no session bus and no accessibility bus."""
+    env = x.env({"XDG_RUNTIME_DIR": "/nonexistent"})
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    env.pop("AT_SPI_BUS_ADDRESS", None)
+    return env
+
+
+def accessibility_section(table, build, args):
+    """The same program with and without the desktop's accessibility bus, no assistive
+    technology listening: the bridge connects after the first frame and then sleeps."""
+    ours = [executable(build, "app", "glyphstrip")]
+    first_frame = executable(build, "bench", "startup", "first_frame")
+    with x11harness.XServer(timeout=30) as x, a11yharness.AccessibilityBus(x) as bus:
+        table.section("8. with the accessibility bus (none: no session bus at all); same run")
+        for label, ticking in (("timer running", True), ("timer off", False)):
+            cpu, wakes = idle_cost(x, ours, "Form1", ticking, args.idle_seconds, bus.env())
+            base_cpu, base_wakes = idle_cost(x, ours, "Form1", ticking, args.idle_seconds,
+                                             without_any_bus(x))
+            goal, met = (("one per tick", wakes / TICKS_PER_SECOND <= 1.05) if ticking
+                         else ("0 wake-ups", wakes == 0))
+            table.add(f"idle, {label}", f"{cpu:.3f}%, {wakes:.1f}/s",
+                      f"none: {base_cpu:.3f}%, {base_wakes:.1f}/s", "", goal, met)
+        if not first_frame:
+            table.add("start-up", "skipped (first_frame not built)")
+            return
+        samples, base = [], []
+        for _ in range(args.starts):
+            samples.append(start_up(x, first_frame, ours, "Form1", bus.env()))
+            base.append(start_up(x, first_frame, ours, "Form1", without_any_bus(x)))
+        for index, label, unit in ((0, "exec to first frame", "ms"),
+                                   (1, "RSS after first frame", "KiB"),
+                                   (2, "RSS after first refresh", "KiB"),
+                                   (3, "shared libraries mapped", "")):
+            value = statistics.median(s[index] for s in samples)
+            none = statistics.median(s[index] for s in base)
+            digits = ".1f" if unit == "ms" else ".0f"
+            # Nothing of the bridge runs before the first frame; noise here is a millisecond.
+            goal, met = (("within 1 ms", value <= none + 1.0) if index == 0 else ("", None))
+            table.add(label, f"{value:{digits}} {unit}".strip(), f"none: {none:{digits}} {unit}".strip(),
+                      f"{value / none:.2f} x", goal, met)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--short", action="store_true", help="a few seconds; judges nothing")
@@ -450,6 +494,7 @@ def main():
     redraw_section(table, build, args)
     desktop_section(table, build, args)
     wayland_section(table, build, args)
+    accessibility_section(table, build, args)
     print(f"glyphstrip benchmarks, {time.strftime('%Y-%m-%d %H:%M')}, {os.uname().nodename}, "
           f"{os.cpu_count()} CPUs, build {os.path.relpath(build, ROOT)}")
     table.print(args.short)

@@ -6,7 +6,7 @@
 namespace atspi {
 
 // The sd-bus functions the bridge uses, from libsystemd loaded when it is first needed: after
-// the first frame, and only where a session bus exists. Linking it would map it and the eight
+// the first frame, and only where a session bus exists. Linking it would map it and the six
 // libraries it needs into every start, with or without assistive technology.
 struct SdBus {
     // Null when the library cannot be loaded or lacks a function.
