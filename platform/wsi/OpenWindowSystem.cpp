@@ -20,7 +20,7 @@ std::string EnvironmentValue(const char* name) {
     return value ? value : "";
 }
 
-// Whether the session runs on a Wayland compositor the client library will find.
+// Whether the desktop session runs on a Wayland compositor the client library will find.
 bool WaylandSession() {
     if (!EnvironmentValue("WAYLAND_DISPLAY").empty())
         return true;
@@ -58,7 +58,7 @@ std::unique_ptr<WindowSystem> OpenWindowSystem() {
         try {
             return OpenWaylandWindowSystem();
         } catch (const DisplayUnavailable&) {
-            // A session with a stale Wayland name may still have a working X display.
+            // A desktop session with a stale Wayland name may still have a working X display.
             if (EnvironmentValue("DISPLAY").empty())
                 throw;
         }

@@ -6,7 +6,7 @@
 
 namespace wsi {
 
-// The window system of the user's session: Wayland where the session has a compositor
+// The window system of the user's desktop session: Wayland where it has a compositor
 // (WAYLAND_DISPLAY, or XDG_SESSION_TYPE=wayland with its socket), the X display that DISPLAY
 // names otherwise. GLYPHSTRIP_BACKEND=wayland or =x11 chooses one and nothing else. Throws
 // DisplayUnavailable, with a message for stderr, when none can be opened or used.

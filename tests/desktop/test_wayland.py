@@ -181,7 +181,7 @@ class ScaledSwayTest(SwayTestCase):
 
 
 class BackendChoiceTest(unittest.TestCase):
-    """GLYPHSTRIP_BACKEND and the session's variables, where the choice cannot be opened."""
+    """GLYPHSTRIP_BACKEND and the desktop session's variables, where the choice cannot be opened."""
 
     def run_program(self, env):
         runtime = tempfile.mkdtemp(prefix="glyphstrip-choice-")
@@ -222,7 +222,7 @@ class WaylandFirstTest(SwayTestCase):
         self.assertTrue(program.running())
 
     def test_a_wayland_session_type_finds_the_compositors_usual_socket(self):
-        runtime = tempfile.mkdtemp(prefix="glyphstrip-session-")
+        runtime = tempfile.mkdtemp(prefix="glyphstrip-runtime-")
         self.addCleanup(shutil.rmtree, runtime)
         os.symlink(os.path.join(self.wayland.runtime, self.wayland.display),
                    os.path.join(runtime, "wayland-0"))

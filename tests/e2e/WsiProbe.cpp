@@ -1,6 +1,6 @@
-// A small program on the window system of the session for end-to-end tests: one 320 x 200 window in a known
-// colour; a click draws a square in another colour there; closing the window ends it with 0.
-// Every event it gets is written to stdout, one line each, so tests can follow it.
+// A small program on the desktop session's window system for end-to-end tests: one 320 x 200 window
+// in a known colour; a click draws a square in another colour there; closing the window ends it
+// with 0. Every event it gets is written to stdout, one line each, so tests can follow it.
 #include "wsi/DisplayUnavailable.h"
 #include "wsi/OpenWindowSystem.h"
 

@@ -145,7 +145,7 @@ class Sway:
         return self._log.read().decode(errors="replace")
 
     def stop_compositor(self):
-        """Ends the compositor, as when the session goes away under running programs."""
+        """Ends the compositor, as when the desktop session goes away under running programs."""
         if self._compositor is None:
             return
         if self._compositor.poll() is None:
