@@ -16,6 +16,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import a11yharness  # noqa: E402
+import swayharness  # noqa: E402
 import x11harness  # noqa: E402
 
 PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
@@ -200,6 +201,48 @@ class AccessibilityTest(unittest.TestCase):
         self.assertTrue(ok.queryAction().doAction(0))
         self.wait_for(lambda: all(c.getRoleName() != "alert" for c in application),
                       "the box to leave the application")
+
+
+class WaylandAccessibilityTest(unittest.TestCase):
+    """The same tree and action for the program as a native client of a Wayland compositor,
+    which tells no client where its windows are: screen coordinates are the window's own."""
+
+    def setUp(self):
+        self.wayland = swayharness.Sway()
+        self.addCleanup(self.wayland.stop)
+        self.wayland.start()
+        self.bus = a11yharness.AccessibilityBus(self.wayland)
+        self.addCleanup(self.bus.stop)
+        self.bus.start()
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
+        os.environ.pop("DISPLAY", None)
+        import pyatspi
+
+        self.pyatspi = pyatspi
+
+    def test_the_click_action_fills_the_strip_whose_boxes_are_in_window_coordinates(self):
+        self.wayland.run([PROGRAM], self.bus.env())
+        self.wayland.find_window("Form1")
+
+        def application():
+            desktop = self.pyatspi.Registry.getDesktop(0)
+            found = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+            return next((a for a in found if a is not None and a.name == "glyphstrip"), None)
+
+        app = self.wayland.wait_until(application, "the application on the accessibility bus")
+        form = app.getChildAtIndex(0)
+        self.assertEqual((form.getRoleName(), form.name), ("frame", "Form1"))
+        roles = [(c.getRoleName(), c.name) for c in form]
+        self.assertEqual(roles, [("push button", "Button1"), ("text", "")])
+        button, strip = form.getChildAtIndex(0), form.getChildAtIndex(1).queryText()
+
+        self.assertTrue(button.queryAction().doAction(0))
+
+        self.wayland.wait_until(lambda: strip.characterCount == len(SAMPLE_TEXT), "the strip")
+        self.assertEqual(strip.getText(0, -1), SAMPLE_TEXT)
+        left, width, height = probe_boxes()[5]
+        self.assertEqual(tuple(strip.getCharacterExtents(5, WINDOW)), (left, 0, width, height))
+        self.assertEqual(tuple(strip.getCharacterExtents(5, SCREEN)), (left, 0, width, height))
 
 
 class NoAccessibilityBusTest(unittest.TestCase):
