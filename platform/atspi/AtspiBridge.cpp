@@ -86,7 +86,7 @@ std::unique_ptr<AtspiBridge> AtspiBridge::Start(std::string name) {
 }
 
 AtspiBridge::AtspiBridge(std::unique_ptr<SdBus> sd, std::string name)
-    : sd_(std::move(sd)), name_(std::move(name)), session_(nullptr, BusCloser{sd_.get()}),
+    : sd_(std::move(sd)), name_(std::move(name)), sessionBus_(nullptr, BusCloser{sd_.get()}),
       bus_(nullptr, BusCloser{sd_.get()}), objects_(*this) {}
 
 AtspiBridge::~AtspiBridge() {
@@ -98,7 +98,7 @@ bool AtspiBridge::Watch(const Bus& bus, std::unique_ptr<BusWatch>& watch) {
     watch = std::make_unique<BusWatch>(*sd_, bus.get(), vcl::Application->WindowSystem(),
                                        [this, &watch] {
                                            Post([this, &watch] {
-                                               if (&watch == &sessionWatch_)
+                                               if (&watch == &sessionBusWatch_)
                                                    CloseSession();
                                                else
                                                    CloseAccessibilityBus();
@@ -117,20 +117,20 @@ void AtspiBridge::Unwatch(std::unique_ptr<BusWatch>& watch) {
 }
 
 bool AtspiBridge::AskSessionBus() {
-    sd_bus* session = nullptr;
-    if (sd_->sd_bus_open_user(&session) < 0)
+    sd_bus* sessionBus = nullptr;
+    if (sd_->sd_bus_open_user(&sessionBus) < 0)
         return false;
-    session_.reset(session);
-    if (!Watch(session_, sessionWatch_))
+    sessionBus_.reset(sessionBus);
+    if (!Watch(sessionBus_, sessionBusWatch_))
         return false;
     sd_bus_message* call = nullptr;
-    if (sd_->sd_bus_message_new_method_call(session, &call, "org.a11y.Bus", "/org/a11y/bus",
+    if (sd_->sd_bus_message_new_method_call(sessionBus, &call, "org.a11y.Bus", "/org/a11y/bus",
                                             "org.a11y.Bus", "GetAddress") < 0)
         return false;
     // No accessibility bus is started for the program: one is there when assistive technology
     // or the desktop wants it.
     sd_->sd_bus_message_set_auto_start(call, 0);
-    const int sent = sd_->sd_bus_call_async(session, nullptr, call, &AddressArrived, this, 0);
+    const int sent = sd_->sd_bus_call_async(sessionBus, nullptr, call, &AddressArrived, this, 0);
     sd_->sd_bus_message_unref(call);
     return sent >= 0;
 }
@@ -198,8 +198,8 @@ int AtspiBridge::Embedded(sd_bus_message* reply, void* context, sd_bus_error*) {
 }
 
 void AtspiBridge::CloseSession() {
-    Unwatch(sessionWatch_);
-    session_.reset();
+    Unwatch(sessionBusWatch_);
+    sessionBus_.reset();
 }
 
 void AtspiBridge::CloseAccessibilityBus() {

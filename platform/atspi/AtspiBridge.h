@@ -71,8 +71,8 @@ private:
     std::unique_ptr<SdBus> sd_;
     std::string name_;
     std::int32_t id_ = 0;
-    Bus session_;
-    std::unique_ptr<BusWatch> sessionWatch_;
+    Bus sessionBus_;
+    std::unique_ptr<BusWatch> sessionBusWatch_;
     Bus bus_;
     std::unique_ptr<BusWatch> busWatch_;
     std::string uniqueName_;
