@@ -20,6 +20,19 @@ enum ShiftFlag : std::uint16_t {
     MiddleButtonDown = 1 << 5,
 };
 
+// The flag that says `button` is held.
+constexpr std::uint16_t ButtonFlag(MouseButton button) {
+    switch (button) {
+    case MouseButton::Left:
+        return LeftButtonDown;
+    case MouseButton::Right:
+        return RightButtonDown;
+    case MouseButton::Middle:
+        return MiddleButtonDown;
+    }
+    return 0;
+}
+
 // One input or window-state report. Coordinates are client pixels of the target window.
 struct Event {
     enum class Kind : std::uint8_t {

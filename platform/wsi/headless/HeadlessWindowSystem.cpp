@@ -11,18 +11,6 @@ namespace wsi {
 
 namespace {
 
-std::uint16_t ButtonFlag(MouseButton button) {
-    switch (button) {
-    case MouseButton::Left:
-        return LeftButtonDown;
-    case MouseButton::Right:
-        return RightButtonDown;
-    case MouseButton::Middle:
-        return MiddleButtonDown;
-    }
-    return 0;
-}
-
 Event MakeEvent(Event::Kind type) {
     Event event;
     event.Type = type;

@@ -23,18 +23,6 @@ std::optional<MouseButton> ButtonOf(std::uint32_t button) {
     }
 }
 
-std::uint16_t ButtonFlag(MouseButton button) {
-    switch (button) {
-    case MouseButton::Left:
-        return LeftButtonDown;
-    case MouseButton::Right:
-        return RightButtonDown;
-    case MouseButton::Middle:
-        return MiddleButtonDown;
-    }
-    return 0;
-}
-
 WaylandSeat& SeatOf(void* self) {
     return *static_cast<WaylandSeat*>(self);
 }
