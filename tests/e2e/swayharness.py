@@ -24,7 +24,7 @@ import shutil
 import subprocess
 import tempfile
 
-from x11harness import DEFAULT_TIMEOUT, HarnessError, Image, Program, wait_until
+from x11harness import DEFAULT_TIMEOUT, HarnessError, Image, Program, end_process, wait_until
 
 UNPRIVILEGED = 65534  # nobody, nogroup
 # Every window floats, so that it keeps the size it asks for instead of filling the screen.
@@ -148,13 +148,7 @@ class Sway:
         """Ends the compositor, as when the desktop session goes away under running programs."""
         if self._compositor is None:
             return
-        if self._compositor.poll() is None:
-            self._compositor.terminate()
-            try:
-                self._compositor.wait(self.timeout)
-            except subprocess.TimeoutExpired:
-                self._compositor.kill()
-                self._compositor.wait()
+        end_process(self._compositor, self.timeout)
         self._compositor = None
 
     def stop(self):

@@ -44,6 +44,17 @@ def wait_until(predicate, description, timeout=DEFAULT_TIMEOUT):
         time.sleep(_POLL_INTERVAL)
 
 
+def end_process(process, timeout):
+    """Asks a server process to end, and kills it when it has not within `timeout` seconds."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 class Image:
     """A picture read from the screen: width, height and (r, g, b) per pixel."""
 
@@ -238,13 +249,7 @@ class XServer:
         """Ends the X server, as when the display goes away under running programs."""
         if self._server is None:
             return
-        if self._server.poll() is None:
-            self._server.terminate()
-            try:
-                self._server.wait(self.timeout)
-            except subprocess.TimeoutExpired:
-                self._server.kill()
-                self._server.wait()
+        end_process(self._server, self.timeout)
         self._server = None
         self._server_log.close()
         self._server_log = None
