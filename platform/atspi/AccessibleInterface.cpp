@@ -1,5 +1,6 @@
 // org.a11y.atspi.Accessible: what every object is, its place in the tree and its states.
 #include "atspi/Interfaces.h"
+#include "atspi/MethodReply.h"
 #include "vcl/controls/TControl.h"
 
 #include <array>
@@ -109,32 +110,19 @@ int GetChildAtIndex(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     if (index < 0 || index >= std::int32_t(children.size()))
         return sd.sd_bus_error_set(error, "org.freedesktop.DBus.Error.InvalidArgs",
                                    "no child at that index");
-    sd_bus_message* reply = nullptr;
-    int result = sd.sd_bus_message_new_method_return(call, &reply);
-    if (result >= 0)
-        result = object.Bridge->AppendReference(reply, children[std::size_t(index)]);
-    if (result >= 0)
-        result = sd.sd_bus_send(nullptr, reply, nullptr);
-    sd.sd_bus_message_unref(reply);
-    return result;
+    vcl::TControl* child = children[std::size_t(index)];
+    return SendReply(sd, call, [&](sd_bus_message* reply) {
+        return object.Bridge->AppendReference(reply, child);
+    });
 }
 
 int GetChildren(sd_bus_message* call, void* userdata, sd_bus_error*) {
-    const SdBus& sd = SdOf(userdata);
-    AccessibleObject& object = ObjectOf(userdata);
-    sd_bus_message* reply = nullptr;
-    int result = sd.sd_bus_message_new_method_return(call, &reply);
-    if (result >= 0)
-        result = sd.sd_bus_message_open_container(reply, 'a', "(so)");
-    for (vcl::TControl* child : ObjectTree::ChildrenOf(object.Control))
-        if (result >= 0)
-            result = object.Bridge->AppendReference(reply, child);
-    if (result >= 0)
-        result = sd.sd_bus_message_close_container(reply);
-    if (result >= 0)
-        result = sd.sd_bus_send(nullptr, reply, nullptr);
-    sd.sd_bus_message_unref(reply);
-    return result;
+    AtspiBridge* bridge = ObjectOf(userdata).Bridge;
+    return SendArrayReply(SdOf(userdata), call, "(so)",
+                          ObjectTree::ChildrenOf(ObjectOf(userdata).Control),
+                          [bridge](sd_bus_message* reply, vcl::TControl* child) {
+                              return bridge->AppendReference(reply, child);
+                          });
 }
 
 int GetIndexInParent(sd_bus_message* call, void* userdata, sd_bus_error*) {
@@ -166,32 +154,18 @@ int GetAttributes(sd_bus_message* call, void* userdata, sd_bus_error*) {
 }
 
 int GetApplication(sd_bus_message* call, void* userdata, sd_bus_error*) {
-    const SdBus& sd = SdOf(userdata);
-    sd_bus_message* reply = nullptr;
-    int result = sd.sd_bus_message_new_method_return(call, &reply);
-    if (result >= 0)
-        result = ObjectOf(userdata).Bridge->AppendReference(reply, nullptr);
-    if (result >= 0)
-        result = sd.sd_bus_send(nullptr, reply, nullptr);
-    sd.sd_bus_message_unref(reply);
-    return result;
+    AtspiBridge* bridge = ObjectOf(userdata).Bridge;
+    return SendReply(SdOf(userdata), call, [bridge](sd_bus_message* reply) {
+        return bridge->AppendReference(reply, nullptr);
+    });
 }
 
 int GetInterfaces(sd_bus_message* call, void* userdata, sd_bus_error*) {
     const SdBus& sd = SdOf(userdata);
-    sd_bus_message* reply = nullptr;
-    int result = sd.sd_bus_message_new_method_return(call, &reply);
-    if (result >= 0)
-        result = sd.sd_bus_message_open_container(reply, 'a', "s");
-    for (const std::string& name : InterfacesOf(ObjectOf(userdata)))
-        if (result >= 0)
-            result = sd.sd_bus_message_append(reply, "s", name.c_str());
-    if (result >= 0)
-        result = sd.sd_bus_message_close_container(reply);
-    if (result >= 0)
-        result = sd.sd_bus_send(nullptr, reply, nullptr);
-    sd.sd_bus_message_unref(reply);
-    return result;
+    return SendArrayReply(sd, call, "s", InterfacesOf(ObjectOf(userdata)),
+                          [&sd](sd_bus_message* reply, const std::string& name) {
+                              return sd.sd_bus_message_append(reply, "s", name.c_str());
+                          });
 }
 
 } // namespace

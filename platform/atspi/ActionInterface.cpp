@@ -1,5 +1,6 @@
 // org.a11y.atspi.Action: what a control can do by name, done from the loop as the user's own.
 #include "atspi/Interfaces.h"
+#include "atspi/MethodReply.h"
 #include "vcl/controls/TControl.h"
 
 #include <cstdint>
@@ -40,19 +41,11 @@ int GetEmpty(sd_bus_message* call, void* userdata, sd_bus_error*) {
 
 int GetActions(sd_bus_message* call, void* userdata, sd_bus_error*) {
     const SdBus& sd = SdOf(userdata);
-    sd_bus_message* reply = nullptr;
-    int result = sd.sd_bus_message_new_method_return(call, &reply);
-    if (result >= 0)
-        result = sd.sd_bus_message_open_container(reply, 'a', "(sss)");
-    for (const std::string& action : ActionsOf(userdata))
-        if (result >= 0)
-            result = sd.sd_bus_message_append(reply, "(sss)", action.c_str(), "", "");
-    if (result >= 0)
-        result = sd.sd_bus_message_close_container(reply);
-    if (result >= 0)
-        result = sd.sd_bus_send(nullptr, reply, nullptr);
-    sd.sd_bus_message_unref(reply);
-    return result;
+    return SendArrayReply(sd, call, "(sss)", ActionsOf(userdata),
+                          [&sd](sd_bus_message* reply, const std::string& action) {
+                              return sd.sd_bus_message_append(reply, "(sss)", action.c_str(), "",
+                                                              "");
+                          });
 }
 
 // The action runs after the reply, in a dispatch of its own, as a click from the user would: a

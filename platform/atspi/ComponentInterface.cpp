@@ -1,6 +1,7 @@
 // org.a11y.atspi.Component: where a control is, and what lies at a point.
 #include "atspi/Extents.h"
 #include "atspi/Interfaces.h"
+#include "atspi/MethodReply.h"
 #include "vcl/controls/TWinControl.h"
 #include "vcl/forms/TForm.h"
 
@@ -46,15 +47,11 @@ int GetAccessibleAtPoint(sd_bus_message* call, void* userdata, sd_bus_error*) {
         hit = container->ControlAtPos(point.x, point.y);
     }
     const SdBus& sd = SdOf(userdata);
-    sd_bus_message* reply = nullptr;
-    int result = sd.sd_bus_message_new_method_return(call, &reply);
-    if (result >= 0)
-        result = hit != nullptr ? ObjectOf(userdata).Bridge->AppendReference(reply, hit)
-                                : AtspiBridge::AppendNullReference(reply, sd);
-    if (result >= 0)
-        result = sd.sd_bus_send(nullptr, reply, nullptr);
-    sd.sd_bus_message_unref(reply);
-    return result;
+    AtspiBridge* bridge = ObjectOf(userdata).Bridge;
+    return SendReply(sd, call, [&](sd_bus_message* reply) {
+        return hit != nullptr ? bridge->AppendReference(reply, hit)
+                              : AtspiBridge::AppendNullReference(reply, sd);
+    });
 }
 
 int GetExtents(sd_bus_message* call, void* userdata, sd_bus_error*) {
