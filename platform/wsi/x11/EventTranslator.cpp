@@ -11,17 +11,24 @@ namespace {
 // Reports that the X server generates; the top bit only says that a client sent it.
 constexpr std::uint8_t KindMask = 0x7F;
 
-std::uint16_t ButtonFlag(xcb_button_t button) {
+// The program's buttons; the wheel and extra buttons (4 and up) mean nothing to it.
+std::optional<MouseButton> ButtonOf(xcb_button_t button) {
     switch (button) {
     case XCB_BUTTON_INDEX_1:
-        return LeftButtonDown;
+        return MouseButton::Left;
     case XCB_BUTTON_INDEX_2:
-        return MiddleButtonDown;
+        return MouseButton::Middle;
     case XCB_BUTTON_INDEX_3:
-        return RightButtonDown;
+        return MouseButton::Right;
     default:
-        return 0;
+        return std::nullopt;
     }
+}
+
+// What is held once the key or button whose flag is `own` has gone down or up: a press counts
+// itself, a release no longer does.
+std::uint16_t AfterChange(std::uint16_t held, std::uint16_t own, bool press) {
+    return std::uint16_t(press ? held | own : held & ~own);
 }
 
 std::uint16_t ButtonsIn(std::uint16_t state) {
@@ -76,52 +83,48 @@ std::optional<Event> EventTranslator::Translate(const xcb_generic_event_t& repor
     }
 }
 
-std::optional<Event> EventTranslator::Key(const xcb_key_press_event_t& report, bool press) {
-    Event event = For(report.event, press ? Event::Kind::KeyDown : Event::Kind::KeyUp);
+template <typename Report>
+std::optional<Event> EventTranslator::Input(const Report& report, Event::Kind kind) {
+    Event event = For(report.event, kind);
     if (event.Target == nullptr)
         return std::nullopt;
     event.X = report.event_x;
     event.Y = report.event_y;
-    event.KeyCode = keyboard_.KeyOf(report.detail);
-    const std::uint16_t own = keyboard_.FlagOf(report.detail);
-    event.Shift = press ? Held(report.state) | own : Held(report.state) & ~own;
+    event.Shift = Held(report.state);
+    return event;
+}
+
+std::optional<Event> EventTranslator::Key(const xcb_key_press_event_t& report, bool press) {
+    std::optional<Event> event = Input(report, press ? Event::Kind::KeyDown : Event::Kind::KeyUp);
+    if (event) {
+        event->KeyCode = keyboard_.KeyOf(report.detail);
+        event->Shift = AfterChange(event->Shift, keyboard_.FlagOf(report.detail), press);
+    }
     return event;
 }
 
 std::optional<Event> EventTranslator::Button(const xcb_button_press_event_t& report, bool press) {
-    const std::uint16_t own = ButtonFlag(report.detail);
-    // Wheel and extra buttons (4 and up) mean nothing to the program.
-    Event event = For(report.event, press ? Event::Kind::MouseDown : Event::Kind::MouseUp);
-    if (own == 0 || event.Target == nullptr)
+    const std::optional<MouseButton> button = ButtonOf(report.detail);
+    if (!button)
         return std::nullopt;
-    event.X = report.event_x;
-    event.Y = report.event_y;
-    event.Button = own == LeftButtonDown    ? MouseButton::Left
-                   : own == RightButtonDown ? MouseButton::Right
-                                            : MouseButton::Middle;
-    event.Shift = press ? Held(report.state) | own : Held(report.state) & ~own;
+    std::optional<Event> event =
+        Input(report, press ? Event::Kind::MouseDown : Event::Kind::MouseUp);
+    if (event) {
+        event->Button = *button;
+        event->Shift = AfterChange(event->Shift, ButtonFlag(*button), press);
+    }
     return event;
 }
 
 std::optional<Event> EventTranslator::Motion(const xcb_motion_notify_event_t& report) {
-    Event event = For(report.event, Event::Kind::MouseMove);
-    if (event.Target == nullptr)
-        return std::nullopt;
-    event.X = report.event_x;
-    event.Y = report.event_y;
-    event.Shift = Held(report.state);
-    return event;
+    return Input(report, Event::Kind::MouseMove);
 }
 
 std::optional<Event> EventTranslator::Leave(const xcb_leave_notify_event_t& report) {
     // The pointer going into a child window stays within this one.
-    Event event = For(report.event, Event::Kind::MouseLeave);
-    if (event.Target == nullptr || report.detail == XCB_NOTIFY_DETAIL_INFERIOR)
+    if (report.detail == XCB_NOTIFY_DETAIL_INFERIOR)
         return std::nullopt;
-    event.X = report.event_x;
-    event.Y = report.event_y;
-    event.Shift = Held(report.state);
-    return event;
+    return Input(report, Event::Kind::MouseLeave);
 }
 
 std::optional<Event> EventTranslator::FocusOut(const xcb_focus_out_event_t& report) {

@@ -28,6 +28,10 @@ public:
                                    const std::vector<X11Window*>& windows);
 
 private:
+    // A key or pointer report for one of the program's windows, where the pointer is in it
+    // and with what is held.
+    template <typename Report>
+    std::optional<Event> Input(const Report& report, Event::Kind kind);
     std::optional<Event> Key(const xcb_key_press_event_t& report, bool press);
     std::optional<Event> Button(const xcb_button_press_event_t& report, bool press);
     std::optional<Event> Motion(const xcb_motion_notify_event_t& report);
