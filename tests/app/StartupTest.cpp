@@ -53,7 +53,7 @@ TEST(StartupTest, ShowsFormOneAndClosingEndsWithExitCodeZero) {
     EXPECT_EQ(RunProgram(screen, EmbeddedResources(), WinMain, info), 0);
 
     ASSERT_EQ(screen.Windows().size(), 1u);
-    const wsi::HeadlessWindow& window = *screen.Windows().front();
+    const wsi::HeadlessWindowRecord& window = *screen.Windows().front();
     EXPECT_EQ(window.Caption(), "Form1");
     EXPECT_EQ(window.ClientSize(), (gdi::SIZE{572, 54}));
     EXPECT_TRUE(window.IsShown());
@@ -73,7 +73,7 @@ TEST(StartupTest, MissingStoredLayoutShowsOneErrorBoxAndNoOtherWindow) {
     const std::vector<MessageBoxRecord> expected{
         {"glyphstrip", "Resource TFORM1 not found", vcl::mtError}};
     EXPECT_EQ(boxes.Boxes(), expected);
-    for (const wsi::HeadlessWindow* window : screen.Windows())
+    for (const wsi::HeadlessWindowRecord* window : screen.Windows())
         EXPECT_EQ(window->IsShown(), window->Role() == wsi::WindowRole::Dialog)
             << window->Caption();
     EXPECT_EQ(Form1, nullptr);

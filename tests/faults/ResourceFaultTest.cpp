@@ -96,7 +96,7 @@ TEST_P(ResourceFaultTest, TheWindowStillShowsWithTheDocumentedFallback) {
     Run();
     EXPECT_TRUE(boxes_.Boxes().empty());
     ASSERT_EQ(screen_.Windows().size(), 1u);
-    const wsi::HeadlessWindow& window = *screen_.Windows().front();
+    const wsi::HeadlessWindowRecord& window = *screen_.Windows().front();
     EXPECT_TRUE(window.IsShown());
     EXPECT_EQ(window.Caption(), "Form1");
     EXPECT_EQ(window.ClientSize(), (gdi::SIZE{572, 54}));

@@ -36,7 +36,7 @@ protected:
 
     ODrawPanel& Panel() const { return StripPanelOf(*Form1); }
 
-    wsi::HeadlessWindow& Window() const { return *screen_.Windows().front(); }
+    wsi::HeadlessWindowRecord& Window() const { return *screen_.Windows().front(); }
     // What a person sees at (x, y) of the form's client area.
     gdi::COLORREF Seen(int x, int y) const { return Window().Screen().GetPixel(x, y); }
 

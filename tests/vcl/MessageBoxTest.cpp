@@ -38,10 +38,10 @@ protected:
         Application->Run();
     }
 
-    wsi::HeadlessWindow& FormWindow() const { return *screen_.Windows().front(); }
-    std::vector<wsi::HeadlessWindow*> BoxWindows() const {
-        std::vector<wsi::HeadlessWindow*> boxes;
-        for (wsi::HeadlessWindow* window : screen_.Windows())
+    wsi::HeadlessWindowRecord& FormWindow() const { return *screen_.Windows().front(); }
+    std::vector<wsi::HeadlessWindowRecord*> BoxWindows() const {
+        std::vector<wsi::HeadlessWindowRecord*> boxes;
+        for (wsi::HeadlessWindowRecord* window : screen_.Windows())
             if (window->Role() == wsi::WindowRole::Dialog)
                 boxes.push_back(window);
         return boxes;
@@ -65,9 +65,9 @@ TEST_F(MessageBoxTest, AFailedTickShowsTheErrorBoxWhileTheFormKeepsTicking) {
     EXPECT_EQ(FormWindow().Screen().GetPixel(5, 5), ColorToRGB(TickingForm::Even))
         << "the form painted its tenth tick";
 
-    const std::vector<wsi::HeadlessWindow*> windows = BoxWindows();
+    const std::vector<wsi::HeadlessWindowRecord*> windows = BoxWindows();
     ASSERT_EQ(windows.size(), 1u);
-    const wsi::HeadlessWindow& box = *windows.front();
+    const wsi::HeadlessWindowRecord& box = *windows.front();
     EXPECT_EQ(box.Caption(), "ticking");
     EXPECT_FALSE(box.Resizable());
     EXPECT_FALSE(box.IsOpen()) << "Return dismissed it";
@@ -84,7 +84,7 @@ TEST_F(MessageBoxTest, ErrorsWhileABoxIsUpAreShownAfterItOneAtATimeInTheirOrder)
                                                  {"ticking", "Tick 2 failed.", mtError},
                                                  {"ticking", "Tick 3 failed.", mtError}};
     EXPECT_EQ(boxes_.Boxes(), expected);
-    const std::vector<wsi::HeadlessWindow*> windows = BoxWindows();
+    const std::vector<wsi::HeadlessWindowRecord*> windows = BoxWindows();
     ASSERT_EQ(windows.size(), 3u);
     for (std::size_t i = 1; i < windows.size(); ++i)
         EXPECT_GT(windows[i]->ShownOrder(), windows[i - 1]->ShownOrder());

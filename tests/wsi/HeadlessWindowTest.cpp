@@ -9,7 +9,7 @@
 namespace {
 
 using wsi::Event;
-using wsi::HeadlessWindow;
+using wsi::HeadlessWindowRecord;
 using wsi::HeadlessWindowSystem;
 using Kind = Event::Kind;
 
@@ -60,7 +60,7 @@ class HeadlessWindowTest : public testing::Test {
 protected:
     HeadlessWindowSystem system_;
     std::unique_ptr<wsi::Window> window_ = system_.CreateWindow(Params("main", 20, 10));
-    HeadlessWindow& record_ = *system_.Find(window_.get());
+    HeadlessWindowRecord& record_ = *system_.Find(window_.get());
 };
 
 TEST_F(HeadlessWindowTest, RecordsWhatTheProgramSetsUp) {
@@ -76,7 +76,7 @@ TEST_F(HeadlessWindowTest, RecordsWhatTheProgramSetsUp) {
     EXPECT_EQ(record_.Icon()->Pixels, icon.Pixels);
     EXPECT_TRUE(record_.IsShown());
     EXPECT_EQ(window_->ClientSize(), (gdi::SIZE{20, 10}));
-    EXPECT_EQ(system_.Windows(), std::vector<HeadlessWindow*>{&record_});
+    EXPECT_EQ(system_.Windows(), std::vector<HeadlessWindowRecord*>{&record_});
 }
 
 TEST_F(HeadlessWindowTest, DrawingShowsNothingUntilPresented) {

@@ -2,12 +2,12 @@
 
 namespace wsi {
 
-void EventSchedule::Add(Millis when, const Event& event, HeadlessWindow* recipient) {
+void EventSchedule::Add(Millis when, const Event& event, HeadlessWindowRecord* recipient) {
     // A multimap puts a new key after the equal ones already there, which keeps script order.
     scripted_.emplace(when, Entry{event, recipient});
 }
 
-void EventSchedule::AddFirst(const Event& event, HeadlessWindow& recipient) {
+void EventSchedule::AddFirst(const Event& event, HeadlessWindowRecord& recipient) {
     first_.push_back(Entry{event, &recipient});
 }
 

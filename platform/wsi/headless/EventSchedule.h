@@ -9,7 +9,7 @@
 
 namespace wsi {
 
-class HeadlessWindow;
+class HeadlessWindowRecord;
 
 // Events waiting for the clock, handed out in the order they fall due; events of the same time
 // keep the order they were added in. Window-state reports the system makes itself go first.
@@ -18,12 +18,12 @@ public:
     struct Entry {
         Event Report;
         // Null: the first window created that is still open when the event is delivered.
-        HeadlessWindow* Recipient = nullptr;
+        HeadlessWindowRecord* Recipient = nullptr;
     };
 
-    void Add(Millis when, const Event& event, HeadlessWindow* recipient);
+    void Add(Millis when, const Event& event, HeadlessWindowRecord* recipient);
     // An entry due before anything the script holds.
-    void AddFirst(const Event& event, HeadlessWindow& recipient);
+    void AddFirst(const Event& event, HeadlessWindowRecord& recipient);
 
     std::optional<Entry> TakeDue(Millis now);
     // When the next scripted entry falls due, if there is one.

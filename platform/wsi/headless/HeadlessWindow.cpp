@@ -1,48 +1,49 @@
 #include "wsi/headless/HeadlessWindow.h"
 
-#include <algorithm>
+#include "wsi/headless/HeadlessWindowRecord.h"
+#include "wsi/headless/HeadlessWindowSystem.h"
 
 namespace wsi {
 
-namespace {
+HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, HeadlessWindowRecord& record)
+    : system_(system), record_(record) {
+    record_.Attach(this);
+}
 
-constexpr gdi::COLORREF NewPixels = gdi::RGB(0, 0, 0);
+HeadlessWindow::~HeadlessWindow() {
+    record_.Attach(nullptr);
+}
 
-} // namespace
+void HeadlessWindow::Show() {
+    system_.ShowWindow(record_);
+}
 
-HeadlessWindow::HeadlessWindow(const WindowParams& params)
-    : caption_(params.Caption), appId_(params.AppId), resizable_(params.Resizable),
-      role_(params.Role), pixels_(params.ClientWidth, params.ClientHeight, NewPixels),
-      screen_(params.ClientWidth, params.ClientHeight, NewPixels) {}
+void HeadlessWindow::SetCaption(const std::string& caption) {
+    record_.SetCaption(caption);
+}
 
-bool HeadlessWindow::Show(int order) {
-    if (shown_) {
-        return false;
-    }
-    shown_ = true;
-    shownOrder_ = order;
-    return true;
+void HeadlessWindow::SetIcon(const IconImage& icon) {
+    record_.SetIcon(icon);
 }
 
 void HeadlessWindow::SetClientSize(int width, int height) {
-    if (ClientSize() == gdi::SIZE{std::max(width, 0), std::max(height, 0)}) {
-        return;
-    }
-    pixels_ = gdi::Surface(width, height, NewPixels);
-    screen_ = gdi::Surface(width, height, NewPixels);
+    record_.SetClientSize(width, height);
+}
+
+gdi::SIZE HeadlessWindow::ClientSize() const {
+    return record_.ClientSize();
+}
+
+std::optional<gdi::POINT> HeadlessWindow::ScreenOrigin() const {
+    return record_.ScreenOrigin();
+}
+
+gdi::Surface& HeadlessWindow::Pixels() {
+    return record_.Pixels();
 }
 
 void HeadlessWindow::Present(const gdi::RECT& rect) {
-    const gdi::RECT area = gdi::IntersectRect(rect, pixels_.Bounds());
-    ++presentCount_;
-    lastPresented_ = area;
-    if (area.IsEmpty()) {
-        return;
-    }
-    for (int y = area.top; y < area.bottom; ++y) {
-        std::copy(pixels_.Row(y) + area.left, pixels_.Row(y) + area.right,
-                  screen_.Row(y) + area.left);
-    }
+    record_.Present(rect);
 }
 
 } // namespace wsi

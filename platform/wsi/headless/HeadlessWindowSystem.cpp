@@ -1,6 +1,6 @@
 #include "wsi/headless/HeadlessWindowSystem.h"
 
-#include "wsi/headless/HeadlessWindowHandle.h"
+#include "wsi/headless/HeadlessWindow.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,8 +22,8 @@ Event MakeEvent(Event::Kind type) {
 HeadlessWindowSystem::HeadlessWindowSystem(HeadlessOptions options) : options_(options) {}
 
 std::unique_ptr<Window> HeadlessWindowSystem::CreateWindow(const WindowParams& params) {
-    auto& window = *windows_.emplace_back(std::make_unique<HeadlessWindow>(params));
-    return std::make_unique<HeadlessWindowHandle>(*this, window);
+    auto& window = *windows_.emplace_back(std::make_unique<HeadlessWindowRecord>(params));
+    return std::make_unique<HeadlessWindow>(*this, window);
 }
 
 std::optional<Event> HeadlessWindowSystem::WaitEvent(std::optional<Millis> deadline) {
@@ -78,7 +78,7 @@ void HeadlessWindowSystem::Push(const Event& event) {
 }
 
 void HeadlessWindowSystem::PushAt(Millis when, const Event& event) {
-    HeadlessWindow* window = nullptr;
+    HeadlessWindowRecord* window = nullptr;
     if (event.Target) {
         window = Find(event.Target);
         if (!window) {
@@ -88,14 +88,14 @@ void HeadlessWindowSystem::PushAt(Millis when, const Event& event) {
     Script(when, event, window);
 }
 
-void HeadlessWindowSystem::MouseMove(int x, int y, HeadlessWindow* window) {
+void HeadlessWindowSystem::MouseMove(int x, int y, HeadlessWindowRecord* window) {
     Event move = MakeEvent(Event::Kind::MouseMove);
     move.X = x;
     move.Y = y;
     Script(now_, move, window);
 }
 
-void HeadlessWindowSystem::Click(int x, int y, MouseButton button, HeadlessWindow* window) {
+void HeadlessWindowSystem::Click(int x, int y, MouseButton button, HeadlessWindowRecord* window) {
     Event press = MakeEvent(Event::Kind::MouseDown);
     press.X = x;
     press.Y = y;
@@ -108,7 +108,7 @@ void HeadlessWindowSystem::Click(int x, int y, MouseButton button, HeadlessWindo
     Script(now_, release, window);
 }
 
-void HeadlessWindowSystem::PressKey(Key key, std::uint16_t shift, HeadlessWindow* window) {
+void HeadlessWindowSystem::PressKey(Key key, std::uint16_t shift, HeadlessWindowRecord* window) {
     Event press = MakeEvent(Event::Kind::KeyDown);
     press.KeyCode = key;
     press.Shift = shift;
@@ -118,16 +118,16 @@ void HeadlessWindowSystem::PressKey(Key key, std::uint16_t shift, HeadlessWindow
     Script(now_, release, window);
 }
 
-void HeadlessWindowSystem::Close(HeadlessWindow* window) {
+void HeadlessWindowSystem::Close(HeadlessWindowRecord* window) {
     Script(now_, MakeEvent(Event::Kind::CloseRequested), window);
 }
 
-void HeadlessWindowSystem::LoseFocus(HeadlessWindow* window) {
+void HeadlessWindowSystem::LoseFocus(HeadlessWindowRecord* window) {
     Script(now_, MakeEvent(Event::Kind::FocusLost), window);
 }
 
-void HeadlessWindowSystem::Resize(int width, int height, HeadlessWindow* window) {
-    HeadlessWindow* target = window ? window : FirstOpenWindow();
+void HeadlessWindowSystem::Resize(int width, int height, HeadlessWindowRecord* window) {
+    HeadlessWindowRecord* target = window ? window : FirstOpenWindow();
     if (!target || !target->IsOpen()) {
         throw std::logic_error("there is no open window to resize");
     }
@@ -144,15 +144,15 @@ void HeadlessWindowSystem::Advance(Millis milliseconds) {
     now_ += milliseconds;
 }
 
-std::vector<HeadlessWindow*> HeadlessWindowSystem::Windows() const {
-    std::vector<HeadlessWindow*> windows;
+std::vector<HeadlessWindowRecord*> HeadlessWindowSystem::Windows() const {
+    std::vector<HeadlessWindowRecord*> windows;
     for (const auto& window : windows_) {
         windows.push_back(window.get());
     }
     return windows;
 }
 
-HeadlessWindow* HeadlessWindowSystem::Find(const Window* handle) const {
+HeadlessWindowRecord* HeadlessWindowSystem::Find(const Window* handle) const {
     for (const auto& window : windows_) {
         if (handle && window->Handle() == handle) {
             return window.get();
@@ -161,7 +161,7 @@ HeadlessWindow* HeadlessWindowSystem::Find(const Window* handle) const {
     return nullptr;
 }
 
-void HeadlessWindowSystem::ShowWindow(HeadlessWindow& window) {
+void HeadlessWindowSystem::ShowWindow(HeadlessWindowRecord& window) {
     if (!window.Show(++showCount_)) {
         return;
     }
@@ -173,7 +173,7 @@ void HeadlessWindowSystem::ShowWindow(HeadlessWindow& window) {
 
 std::optional<Event> HeadlessWindowSystem::TakeDue() {
     while (auto entry = schedule_.TakeDue(now_)) {
-        HeadlessWindow* window = entry->Recipient ? entry->Recipient : ActiveWindow();
+        HeadlessWindowRecord* window = entry->Recipient ? entry->Recipient : ActiveWindow();
         if (!window || !window->IsOpen()) {
             continue;
         }
@@ -192,8 +192,8 @@ std::optional<Event> HeadlessWindowSystem::TakeDue() {
     return std::nullopt;
 }
 
-HeadlessWindow* HeadlessWindowSystem::ActiveWindow() const {
-    HeadlessWindow* active = nullptr;
+HeadlessWindowRecord* HeadlessWindowSystem::ActiveWindow() const {
+    HeadlessWindowRecord* active = nullptr;
     for (const auto& window : windows_) {
         if (window->IsOpen() && window->ShownOrder() > 0 &&
             (!active || window->ShownOrder() > active->ShownOrder())) {
@@ -203,13 +203,13 @@ HeadlessWindow* HeadlessWindowSystem::ActiveWindow() const {
     return active ? active : FirstOpenWindow();
 }
 
-HeadlessWindow* HeadlessWindowSystem::FirstOpenWindow() const {
+HeadlessWindowRecord* HeadlessWindowSystem::FirstOpenWindow() const {
     const auto open = std::find_if(windows_.begin(), windows_.end(),
                                    [](const auto& window) { return window->IsOpen(); });
     return open == windows_.end() ? nullptr : open->get();
 }
 
-void HeadlessWindowSystem::Script(Millis when, Event event, HeadlessWindow* window) {
+void HeadlessWindowSystem::Script(Millis when, Event event, HeadlessWindowRecord* window) {
     event.Target = nullptr;
     schedule_.Add(when, event, window);
 }

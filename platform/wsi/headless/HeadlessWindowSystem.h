@@ -4,7 +4,7 @@
 #include "wsi/WindowSystem.h"
 #include "wsi/headless/EventSchedule.h"
 #include "wsi/headless/HeadlessOptions.h"
-#include "wsi/headless/HeadlessWindow.h"
+#include "wsi/headless/HeadlessWindowRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,43 +48,43 @@ public:
     void Push(const Event& event);
     void PushAt(Millis when, const Event& event);
     // People-like input, delivered now, to `window` or else the first open window.
-    void MouseMove(int x, int y, HeadlessWindow* window = nullptr);
+    void MouseMove(int x, int y, HeadlessWindowRecord* window = nullptr);
     void Click(int x, int y, MouseButton button = MouseButton::Left,
-               HeadlessWindow* window = nullptr);
-    void PressKey(Key key, std::uint16_t shift = 0, HeadlessWindow* window = nullptr);
-    void Close(HeadlessWindow* window = nullptr);
+               HeadlessWindowRecord* window = nullptr);
+    void PressKey(Key key, std::uint16_t shift = 0, HeadlessWindowRecord* window = nullptr);
+    void Close(HeadlessWindowRecord* window = nullptr);
     // Another window takes the keyboard focus: FocusLost, delivered now. Keys held stay held;
     // a test scripts their release (KeyUp) where the window system it mimics reports it.
-    void LoseFocus(HeadlessWindow* window = nullptr);
+    void LoseFocus(HeadlessWindowRecord* window = nullptr);
     // A user resize: Resized is queued, and the window takes the new size and new pixels when
     // it is delivered; a resize to the size the window has then is not reported. Throws
     // std::logic_error when there is no open window.
-    void Resize(int width, int height, HeadlessWindow* window = nullptr);
+    void Resize(int width, int height, HeadlessWindowRecord* window = nullptr);
     // Moves the clock forward; a negative step is std::invalid_argument.
     void Advance(Millis milliseconds);
 
     // Every window created, in creation order, open or not.
-    std::vector<HeadlessWindow*> Windows() const;
+    std::vector<HeadlessWindowRecord*> Windows() const;
     // The record behind a window object of this system, or null.
-    HeadlessWindow* Find(const Window* handle) const;
+    HeadlessWindowRecord* Find(const Window* handle) const;
 
     // Called by the window objects this system hands out.
-    void ShowWindow(HeadlessWindow& window);
+    void ShowWindow(HeadlessWindowRecord& window);
 
 private:
     std::optional<Event> TakeDue();
     // Looks at the watched descriptors Prepare laid out, sleeping on them when `sleep`, and
     // serves those ready or due; returns whether any was served.
     bool ServeWatches(std::vector<pollfd>& descriptors, bool sleep);
-    HeadlessWindow* FirstOpenWindow() const;
+    HeadlessWindowRecord* FirstOpenWindow() const;
     // Where input without a target goes: the open window shown last, else the first open one.
-    HeadlessWindow* ActiveWindow() const;
-    void Script(Millis when, Event event, HeadlessWindow* window);
+    HeadlessWindowRecord* ActiveWindow() const;
+    void Script(Millis when, Event event, HeadlessWindowRecord* window);
 
     HeadlessOptions options_;
     gdi::DesktopTextSettings textSettings_;
     Millis now_ = 0;
-    std::vector<std::unique_ptr<HeadlessWindow>> windows_;
+    std::vector<std::unique_ptr<HeadlessWindowRecord>> windows_;
     int showCount_ = 0;
     EventSchedule schedule_;
     WatchList watches_;
