@@ -1,7 +1,7 @@
+#include "support/PipeWatch.h"
 #include "wsi/DescriptorWatch.h"
 #include "wsi/headless/HeadlessWindowSystem.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <poll.h>
@@ -12,40 +12,6 @@
 namespace {
 
 using wsi::Millis;
-
-// A watch on one end of a pipe that records each time it is served.
-class PipeWatch final : public wsi::DescriptorWatch {
-public:
-    PipeWatch() { EXPECT_EQ(pipe(ends_), 0); }
-    ~PipeWatch() override {
-        close(ends_[0]);
-        close(ends_[1]);
-    }
-    PipeWatch(const PipeWatch&) = delete;
-    PipeWatch& operator=(const PipeWatch&) = delete;
-
-    void Write() { ASSERT_EQ(write(ends_[1], "x", 1), 1); }
-
-    int Descriptor() const override { return ends_[0]; }
-    short Events() const override { return POLLIN; }
-    std::optional<Millis> Deadline() const override { return Due; }
-    void Ready(short readyEvents) override {
-        Served.push_back(readyEvents);
-        char byte = 0;
-        if ((readyEvents & POLLIN) != 0) {
-            ASSERT_EQ(read(ends_[0], &byte, 1), 1);
-        }
-        if (OnReady)
-            OnReady();
-    }
-
-    std::optional<Millis> Due;
-    std::vector<short> Served;
-    std::function<void()> OnReady;
-
-private:
-    int ends_[2] = {-1, -1};
-};
 
 wsi::Event Move() {
     wsi::Event event;

@@ -1,6 +1,6 @@
 #include "wsi/x11/X11WindowSystem.h"
 
-#include "wsi/DescriptorWatch.h"
+#include "support/PipeWatch.h"
 #include "wsi/DisplayUnavailable.h"
 #include "wsi/PrivateXServer.h"
 #include "wsi/TestClient.h"
@@ -390,36 +390,6 @@ TEST_F(X11WindowTest, FocusLossIsReportedButNotTheGrabsPseudoFocus) {
         lost += event->Type == Kind::FocusLost;
     EXPECT_EQ(lost, 1);
 }
-
-// A pipe the test writes to, watched by the window system's wait.
-class PipeWatch final : public wsi::DescriptorWatch {
-public:
-    PipeWatch() { EXPECT_EQ(pipe(ends_), 0); }
-    ~PipeWatch() override {
-        close(ends_[0]);
-        close(ends_[1]);
-    }
-    PipeWatch(const PipeWatch&) = delete;
-    PipeWatch& operator=(const PipeWatch&) = delete;
-
-    void Write() { ASSERT_EQ(write(ends_[1], "x", 1), 1); }
-    int Descriptor() const override { return ends_[0]; }
-    short Events() const override { return POLLIN; }
-    std::optional<wsi::Millis> Deadline() const override { return Due; }
-    void Ready(short readyEvents) override {
-        Served.push_back(readyEvents);
-        char byte = 0;
-        if ((readyEvents & POLLIN) != 0) {
-            ASSERT_EQ(read(ends_[0], &byte, 1), 1);
-        }
-    }
-
-    std::optional<wsi::Millis> Due;
-    std::vector<short> Served;
-
-private:
-    int ends_[2] = {-1, -1};
-};
 
 TEST_F(X11WindowTest, AWatchedDescriptorAndAWatchsDeadlineEndTheWaitOnceServed) {
     X11WindowSystem system(server_.Display());
