@@ -73,7 +73,7 @@ void CheckDesktopResources(std::string_view text) {
 void CheckNetWmIcon(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 8)
         return;
-    wsi::IconImage icon;
+    base::IconImage icon;
     icon.Width = int(U32At(bytes, 0));
     icon.Height = int(U32At(bytes, 4));
     for (std::size_t at = 8; at + 4 <= bytes.size(); at += 4)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IconImage.h"
 #include "gdi/DesktopTextSettings.h"
 #include "gdi/Surface.h"
 #include "gdi/Types.h"
@@ -15,13 +16,6 @@ namespace wsi {
 
 // Milliseconds on the backend's clock; only differences mean anything.
 using Millis = std::int64_t;
-
-// A picture with alpha for a window icon: Width x Height pixels, each 0xAARRGGBB, rows top-down.
-struct IconImage {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint32_t> Pixels;
-};
 
 class DescriptorWatch;
 class Window;
@@ -51,7 +45,7 @@ public:
 
     virtual void Show() = 0;
     virtual void SetCaption(const std::string& caption) = 0;
-    virtual void SetIcon(const IconImage& icon) = 0;
+    virtual void SetIcon(const base::IconImage& icon) = 0;
     virtual void SetClientSize(int width, int height) = 0;
     virtual gdi::SIZE ClientSize() const = 0;
     // Where the client area's top-left corner lies on the screen, where the window system can

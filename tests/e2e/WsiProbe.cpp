@@ -96,7 +96,7 @@ void DrawMarker(wsi::Window& window, int x, int y) {
     window.Present(square);
 }
 
-wsi::IconImage MakeIcon() {
+base::IconImage MakeIcon() {
     constexpr int Size = 16;
     return {Size, Size, std::vector<std::uint32_t>(Size * Size, 0xFF000000 | 0x2060A0)};
 }

@@ -46,7 +46,7 @@ private:
         wsi::Window* Inner() const { return inner_.get(); }
         void Show() override { inner_->Show(); }
         void SetCaption(const std::string& caption) override { inner_->SetCaption(caption); }
-        void SetIcon(const wsi::IconImage& icon) override { inner_->SetIcon(icon); }
+        void SetIcon(const base::IconImage& icon) override { inner_->SetIcon(icon); }
         void SetClientSize(int width, int height) override { inner_->SetClientSize(width, height); }
         gdi::SIZE ClientSize() const override { return inner_->ClientSize(); }
         gdi::Surface& Pixels() override {

@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(HeadlessWindowTest, RecordsWhatTheProgramSetsUp) {
-    wsi::IconImage icon{2, 1, {0xFF112233, 0x00445566}};
+    base::IconImage icon{2, 1, {0xFF112233, 0x00445566}};
     window_->SetCaption("renamed");
     window_->SetIcon(icon);
     EXPECT_FALSE(record_.IsShown());

@@ -8,7 +8,7 @@
 namespace {
 
 // The picture's 0xAARRGGBB pixels as R, G, B, A bytes, whatever the machine's byte order.
-std::vector<std::uint8_t> RgbaBytes(const wsi::IconImage& image) {
+std::vector<std::uint8_t> RgbaBytes(const base::IconImage& image) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(image.Pixels.size() * 4);
     for (std::uint32_t pixel : image.Pixels) {
@@ -20,7 +20,7 @@ std::vector<std::uint8_t> RgbaBytes(const wsi::IconImage& image) {
 
 } // namespace
 
-void WritePng(const std::filesystem::path& path, const wsi::IconImage& image) {
+void WritePng(const std::filesystem::path& path, const base::IconImage& image) {
     if (image.Width <= 0 || image.Height <= 0 ||
         image.Pixels.size() != std::size_t(image.Width) * std::size_t(image.Height))
         throw std::runtime_error("the picture's size does not match its pixels");

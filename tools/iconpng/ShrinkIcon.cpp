@@ -9,7 +9,7 @@ namespace {
 constexpr std::array<int, 3> ColourShifts{16, 8, 0};
 
 // One block's pixels averaged with premultiplied alpha, back to straight alpha, rounded.
-std::uint32_t AverageBlock(const wsi::IconImage& image, int left, int top, int factor) {
+std::uint32_t AverageBlock(const base::IconImage& image, int left, int top, int factor) {
     std::array<std::uint64_t, 3> colour{};
     std::uint64_t alpha = 0;
     for (int y = top; y < top + factor; ++y)
@@ -31,10 +31,10 @@ std::uint32_t AverageBlock(const wsi::IconImage& image, int left, int top, int f
 
 } // namespace
 
-wsi::IconImage ShrinkIcon(const wsi::IconImage& image, int factor) {
+base::IconImage ShrinkIcon(const base::IconImage& image, int factor) {
     if (factor <= 0 || image.Width % factor != 0 || image.Height % factor != 0)
         throw std::invalid_argument("the picture's size is not a multiple of the factor");
-    wsi::IconImage shrunk{image.Width / factor, image.Height / factor, {}};
+    base::IconImage shrunk{image.Width / factor, image.Height / factor, {}};
     shrunk.Pixels.reserve(std::size_t(shrunk.Width) * std::size_t(shrunk.Height));
     for (int y = 0; y < shrunk.Height; ++y)
         for (int x = 0; x < shrunk.Width; ++x)

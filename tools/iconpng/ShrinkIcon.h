@@ -1,9 +1,9 @@
 #pragma once
 
-#include "wsi/WindowSystem.h"
+#include "base/IconImage.h"
 
 // The picture made `factor` times smaller in each direction: every pixel of the result is the
 // average of a factor x factor block, weighted by alpha so that transparent pixels lend no
 // colour. The picture's sides must be multiples of `factor`; throws std::invalid_argument
 // otherwise.
-wsi::IconImage ShrinkIcon(const wsi::IconImage& image, int factor);
+base::IconImage ShrinkIcon(const base::IconImage& image, int factor);

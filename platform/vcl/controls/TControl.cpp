@@ -1,5 +1,6 @@
 #include "vcl/controls/TControl.h"
 
+#include "base/MulDiv.h"
 #include "vcl/accessibility/AccessibilityBridge.h"
 #include "vcl/controls/TWinControl.h"
 #include "vcl/forms/TForm.h"
@@ -153,10 +154,10 @@ gdi::RECT TControl::VisibleRectOnForm() const {
 }
 
 void TControl::ChangeScale(int m, int d) {
-    SetBounds(MulDiv(Left(), m, d), MulDiv(Top(), m, d), MulDiv(Width(), m, d),
-              MulDiv(Height(), m, d));
+    SetBounds(base::MulDiv(Left(), m, d), base::MulDiv(Top(), m, d), base::MulDiv(Width(), m, d),
+              base::MulDiv(Height(), m, d));
     if (!parentFont_)
-        font_->SetHeight(MulDiv(font_->Height(), m, d));
+        font_->SetHeight(base::MulDiv(font_->Height(), m, d));
 }
 
 void TControl::MouseDown(TMouseButton, TShiftState, int, int) {}

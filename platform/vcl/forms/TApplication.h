@@ -64,8 +64,8 @@ public:
     void SetTitle(std::string title) { title_ = std::move(title); }
     const std::string& AppId() const { return appId_; }
     void SetAppId(std::string appId) { appId_ = std::move(appId); }
-    const std::optional<wsi::IconImage>& Icon() const { return icon_; }
-    void SetIcon(std::optional<wsi::IconImage> icon) { icon_ = std::move(icon); }
+    const std::optional<base::IconImage>& Icon() const { return icon_; }
+    void SetIcon(std::optional<base::IconImage> icon) { icon_ = std::move(icon); }
 
     TForm* MainForm() const { return mainForm_; }
     bool IsForm(const TForm* form) const;
@@ -131,7 +131,7 @@ private:
     bool terminated_ = false;
     std::string title_;
     std::string appId_;
-    std::optional<wsi::IconImage> icon_;
+    std::optional<base::IconImage> icon_;
 };
 
 // The application object, made by start-up before the program's entry function runs.

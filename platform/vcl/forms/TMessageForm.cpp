@@ -1,5 +1,6 @@
 #include "vcl/forms/TMessageForm.h"
 
+#include "base/MulDiv.h"
 #include "vcl/controls/TButton.h"
 #include "vcl/controls/TImage.h"
 #include "vcl/controls/TLabel.h"
@@ -49,7 +50,7 @@ AccessibleDescription TMessageForm::Describe() const {
 }
 
 int TMessageForm::Scaled(int pixelsAt96) const {
-    return MulDiv(pixelsAt96, Screen().PixelsPerInch(), 96);
+    return base::MulDiv(pixelsAt96, Screen().PixelsPerInch(), 96);
 }
 
 void TMessageForm::Arrange() {

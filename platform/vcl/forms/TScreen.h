@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ScreenResolution.h"
 #include "vcl/Events.h"
 
 namespace vcl {
@@ -9,9 +10,10 @@ class TForm;
 // Facts about the screen the program shows its windows on, and which of its forms is active.
 class TScreen {
 public:
-    // The screen's resolution; stored layouts are scaled to it when they are read.
-    int PixelsPerInch() const { return pixelsPerInch_; }
-    void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi > 0 ? ppi : 96; }
+    // The screen's resolution, which new fonts are measured at; stored layouts are scaled to it
+    // when they are read.
+    int PixelsPerInch() const { return base::ScreenPixelsPerInch(); }
+    void SetPixelsPerInch(int ppi) { base::SetScreenPixelsPerInch(ppi); }
 
     // The form shown last, or the one a modal form that ended returned to; null when that form
     // is gone. OnActiveFormChange fires after every change.
@@ -20,7 +22,6 @@ public:
     TNotifyEvent OnActiveFormChange;
 
 private:
-    int pixelsPerInch_ = 96;
     TForm* activeForm_ = nullptr;
 };
 

@@ -1,11 +1,11 @@
 #include "vcl/graphics/TFont.h"
 
+#include "base/MulDiv.h"
+#include "base/ScreenResolution.h"
 #include "gdi/FontSubstitute.h"
-#include "vcl/forms/TScreen.h"
 #include "vcl/rtti/ClassBuilder.h"
 
 #include <array>
-#include <cmath>
 
 namespace vcl {
 namespace {
@@ -15,13 +15,6 @@ std::string DefaultFaceName() {
 }
 
 } // namespace
-
-int MulDiv(int a, int b, int c) {
-    if (c == 0)
-        return -1;
-    const double exact = double(a) * double(b) / double(c);
-    return int(std::lround(exact));
-}
 
 TFontCharset PropertyConverter<TFontCharset>::From(const PropertyValue& value) {
     static constexpr std::array<IdentEntry<TFontCharset>, 3> names{{
@@ -62,8 +55,8 @@ const ClassInfo& TFont::StaticClass() {
 
 TFont::TFont()
     : name_(DefaultFaceName()), charset_(TFontCharset(gdi::DEFAULT_CHARSET)),
-      pixelsPerInch_(Screen().PixelsPerInch()) {
-    height_ = -MulDiv(8, pixelsPerInch_, 72);
+      pixelsPerInch_(base::ScreenPixelsPerInch()) {
+    height_ = -base::MulDiv(8, pixelsPerInch_, 72);
 }
 
 void TFont::Assign(const TFont& other) {
@@ -91,11 +84,11 @@ void TFont::SetHeight(int height) {
 }
 
 int TFont::Size() const {
-    return -MulDiv(height_, 72, pixelsPerInch_);
+    return -base::MulDiv(height_, 72, pixelsPerInch_);
 }
 
 void TFont::SetSize(int points) {
-    SetHeight(-MulDiv(points, pixelsPerInch_, 72));
+    SetHeight(-base::MulDiv(points, pixelsPerInch_, 72));
 }
 
 void TFont::SetColor(TColor color) {

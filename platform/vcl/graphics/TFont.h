@@ -29,9 +29,6 @@ struct PropertyConverter<TFontStyles> {
     static TFontStyles From(const PropertyValue& value);
 };
 
-// Rounded a * b / c, halves away from zero, as the classic MulDiv.
-int MulDiv(int a, int b, int c);
-
 // A text font: face name, character height in pixels (negative) or size in points, colour,
 // style and character set. A new font takes the face that the font-substitution table names for
 // "MS Shell Dlg 2" (else "MS Sans Serif"), 8 points, the window-text colour.

@@ -154,9 +154,9 @@ bool CarriesAlpha(Bytes dib, const DibLayout& l) {
     return false;
 }
 
-wsi::IconImage DecodeDib(Bytes dib, const DibLayout& l) {
+base::IconImage DecodeDib(Bytes dib, const DibLayout& l) {
     const bool alpha = CarriesAlpha(dib, l);
-    wsi::IconImage image{l.Width, l.Height, {}};
+    base::IconImage image{l.Width, l.Height, {}};
     image.Pixels.reserve(std::size_t(l.Width) * std::size_t(l.Height));
     for (int y = 0; y < l.Height; ++y) {
         const auto stored = std::size_t(l.Height - 1 - y); // rows are kept bottom-up
@@ -174,7 +174,7 @@ wsi::IconImage DecodeDib(Bytes dib, const DibLayout& l) {
 
 } // namespace
 
-std::optional<wsi::IconImage> LoadIconImage(const ResourceTable& table, const ResourceId& name) {
+std::optional<base::IconImage> LoadIconImage(const ResourceTable& table, const ResourceId& name) {
     const auto group = table.FindResource(RT_GROUP_ICON, name);
     if (!group)
         return std::nullopt;

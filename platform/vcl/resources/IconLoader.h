@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/IconImage.h"
 #include "vcl/resources/ResourceTable.h"
-#include "wsi/WindowSystem.h"
 
 #include <optional>
 
@@ -11,6 +11,6 @@ namespace vcl {
 // icon DIB (32-bit with alpha; 24, 8, 4 and 1-bit through the AND mask). A missing group, an
 // entry that points nowhere, or an image that is cut short, malformed or stored as PNG gives
 // nothing.
-std::optional<wsi::IconImage> LoadIconImage(const ResourceTable& table, const ResourceId& name);
+std::optional<base::IconImage> LoadIconImage(const ResourceTable& table, const ResourceId& name);
 
 } // namespace vcl

@@ -22,7 +22,7 @@ void HeadlessWindow::SetCaption(const std::string& caption) {
     record_.SetCaption(caption);
 }
 
-void HeadlessWindow::SetIcon(const IconImage& icon) {
+void HeadlessWindow::SetIcon(const base::IconImage& icon) {
     record_.SetIcon(icon);
 }
 

@@ -18,7 +18,7 @@ public:
 
     void Show() override;
     void SetCaption(const std::string& caption) override;
-    void SetIcon(const IconImage& icon) override;
+    void SetIcon(const base::IconImage& icon) override;
     void SetClientSize(int width, int height) override;
     gdi::SIZE ClientSize() const override;
     std::optional<gdi::POINT> ScreenOrigin() const override;

@@ -20,7 +20,7 @@ public:
     bool Resizable() const { return resizable_; }
     WindowRole Role() const { return role_; }
     bool IsShown() const { return shown_; }
-    const std::optional<IconImage>& Icon() const { return icon_; }
+    const std::optional<base::IconImage>& Icon() const { return icon_; }
     gdi::SIZE ClientSize() const { return {pixels_.Width(), pixels_.Height()}; }
     // Where the client area lies on the screen: the top-left corner unless a test moves it.
     gdi::POINT ScreenOrigin() const { return screenOrigin_; }
@@ -43,7 +43,7 @@ public:
     // Among the windows of one system, a window shown later has a higher number; 0: hidden.
     int ShownOrder() const { return shownOrder_; }
     void SetCaption(const std::string& caption) { caption_ = caption; }
-    void SetIcon(const IconImage& icon) { icon_ = icon; }
+    void SetIcon(const base::IconImage& icon) { icon_ = icon; }
     // A new size gets new, black surfaces; the same size keeps them.
     void SetClientSize(int width, int height);
     void Present(const gdi::RECT& rect);
@@ -56,7 +56,7 @@ private:
     WindowRole role_ = WindowRole::Normal;
     int shownOrder_ = 0;
     bool shown_ = false;
-    std::optional<IconImage> icon_;
+    std::optional<base::IconImage> icon_;
     gdi::POINT screenOrigin_{};
     gdi::Surface pixels_;
     gdi::Surface screen_;

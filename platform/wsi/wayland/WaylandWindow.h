@@ -38,7 +38,7 @@ public:
     void Show() override;
     void SetCaption(const std::string& caption) override;
     // Wayland windows take their icon from the desktop entry their app id names.
-    void SetIcon(const IconImage&) override {}
+    void SetIcon(const base::IconImage&) override {}
     void SetClientSize(int width, int height) override;
     gdi::SIZE ClientSize() const override { return {pixels_.Width(), pixels_.Height()}; }
     gdi::Surface& Pixels() override { return pixels_; }

@@ -4,7 +4,7 @@
 
 namespace wsi::x11 {
 
-std::vector<std::uint32_t> NetWmIcon(const IconImage& icon) {
+std::vector<std::uint32_t> NetWmIcon(const base::IconImage& icon) {
     if (icon.Width <= 0 || icon.Height <= 0 ||
         icon.Pixels.size() / std::size_t(icon.Width) != std::size_t(icon.Height) ||
         icon.Pixels.size() % std::size_t(icon.Width) != 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wsi/WindowSystem.h"
+#include "base/IconImage.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,8 +9,8 @@ namespace wsi::x11 {
 
 // The value of a window's _NET_WM_ICON property for one picture: its width, its height, then its
 // pixels row by row, each a 32-bit CARDINAL 0xAARRGGBB with straight (not premultiplied) alpha,
-// as IconImage keeps them. Throws std::invalid_argument when the picture is empty or its pixels
-// do not match its size.
-std::vector<std::uint32_t> NetWmIcon(const IconImage& icon);
+// as base::IconImage keeps them. Throws std::invalid_argument when the picture is empty or its
+// pixels do not match its size.
+std::vector<std::uint32_t> NetWmIcon(const base::IconImage& icon);
 
 } // namespace wsi::x11

@@ -43,7 +43,7 @@ void X11Window::SetCaption(const std::string& caption) {
     system_.PropertiesOf(id_).SetCaption(caption);
 }
 
-void X11Window::SetIcon(const IconImage& icon) {
+void X11Window::SetIcon(const base::IconImage& icon) {
     // A property change that does not fit one request would break the connection.
     const std::vector<std::uint32_t> value = x11::NetWmIcon(icon);
     if (value.size() * 4 + ChangePropertyHeaderBytes > system_.MaximumRequestBytes())

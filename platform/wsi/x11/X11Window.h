@@ -21,7 +21,7 @@ public:
 
     void Show() override;
     void SetCaption(const std::string& caption) override;
-    void SetIcon(const IconImage& icon) override;
+    void SetIcon(const base::IconImage& icon) override;
     void SetClientSize(int width, int height) override;
     gdi::SIZE ClientSize() const override { return {pixels_.Width(), pixels_.Height()}; }
     // Asks the server, so it costs a round trip.

@@ -19,7 +19,7 @@ class IconTable {
 public:
     void AddImage(std::uint16_t id, Bytes bytes) { Add(vcl::RT_ICON, id, std::move(bytes)); }
     void AddGroup(Bytes bytes) { Add(vcl::RT_GROUP_ICON, "APP", std::move(bytes)); }
-    std::optional<wsi::IconImage> Load() const {
+    std::optional<base::IconImage> Load() const {
         return vcl::LoadIconImage(vcl::ResourceTable(entries_), "app");
     }
 
@@ -83,7 +83,7 @@ Bytes Dib(int width, int bits, const std::vector<std::uint32_t>& palette,
     return b;
 }
 
-std::optional<wsi::IconImage> LoadSingle(Bytes image) {
+std::optional<base::IconImage> LoadSingle(Bytes image) {
     IconTable table;
     table.AddGroup(Group({{32, 32, 1}}));
     table.AddImage(1, std::move(image));
