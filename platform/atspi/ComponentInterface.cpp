@@ -87,7 +87,7 @@ int GetMDIZOrder(sd_bus_message* call, void* userdata, sd_bus_error*) {
 
 int GrabFocus(sd_bus_message* call, void* userdata, sd_bus_error*) {
     auto* control = dynamic_cast<vcl::TWinControl*>(&ControlOf(userdata));
-    vcl::TForm* form = control != nullptr ? control->ParentForm() : nullptr;
+    vcl::TForm* form = control != nullptr ? vcl::GetParentForm(*control) : nullptr;
     const bool can = form != nullptr && control != form && control->CanFocus();
     if (can)
         form->SetActiveControl(control);

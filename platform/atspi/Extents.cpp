@@ -28,7 +28,7 @@ gdi::POINT ClientOrigin(const vcl::TControl& control, CoordType type) {
 } // namespace
 
 gdi::POINT FormOriginOnScreen(const vcl::TControl& control) {
-    const vcl::TForm* form = control.ParentForm();
+    const vcl::TForm* form = vcl::GetParentForm(control);
     const std::optional<gdi::POINT> origin = form != nullptr ? form->ScreenOrigin() : std::nullopt;
     return origin.value_or(gdi::POINT{});
 }

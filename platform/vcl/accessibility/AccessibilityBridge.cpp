@@ -1,29 +1,29 @@
 #include "vcl/accessibility/AccessibilityBridge.h"
 
-#include "vcl/forms/TApplication.h"
-
 namespace vcl {
 namespace {
 
-AccessibilityBridge* Bridge() {
-    return Application != nullptr ? Application->Accessibility() : nullptr;
-}
+AccessibilityBridge* installed = nullptr;
 
 } // namespace
 
+void SetAccessibilityBridge(AccessibilityBridge* bridge) {
+    installed = bridge;
+}
+
 void NotifyAccessibility(const TControl& control, AccessibleChange change) {
-    if (AccessibilityBridge* bridge = Bridge())
-        bridge->Changed(control, change);
+    if (installed != nullptr)
+        installed->Changed(control, change);
 }
 
 void NotifyAccessibleFocus() {
-    if (AccessibilityBridge* bridge = Bridge())
-        bridge->FocusMoved();
+    if (installed != nullptr)
+        installed->FocusMoved();
 }
 
 void NotifyAccessibleDestroyed(const TControl& control) {
-    if (AccessibilityBridge* bridge = Bridge())
-        bridge->Destroyed(control);
+    if (installed != nullptr)
+        installed->Destroyed(control);
 }
 
 } // namespace vcl

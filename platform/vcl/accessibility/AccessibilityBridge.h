@@ -35,7 +35,11 @@ public:
 // to talk to, which is no error.
 using AccessibilityStarter = std::function<std::unique_ptr<AccessibilityBridge>()>;
 
-// Tell the application's bridge, when one runs; otherwise they cost a test of a pointer.
+// The bridge the component library reports to: the application installs the one it started,
+// and null before that bridge goes.
+void SetAccessibilityBridge(AccessibilityBridge* bridge);
+
+// Tell the installed bridge, when there is one; otherwise they cost a test of a pointer.
 void NotifyAccessibility(const TControl& control, AccessibleChange change);
 void NotifyAccessibleFocus();
 void NotifyAccessibleDestroyed(const TControl& control);

@@ -1,7 +1,6 @@
 #include "vcl/controls/TButton.h"
 
-#include "vcl/forms/TApplication.h"
-#include "vcl/forms/TForm.h"
+#include "vcl/controls/ControlHost.h"
 #include "vcl/graphics/StyleServices.h"
 #include "vcl/rtti/ClassBuilder.h"
 
@@ -27,8 +26,8 @@ void TButton::SetCaption(const UnicodeString& caption) {
 }
 
 void TButton::Click() {
-    if (TForm* form = ParentForm(); form != nullptr && modalResult_ != 0)
-        form->SetModalResult(modalResult_);
+    if (ControlHost* host = Host(); host != nullptr && modalResult_ != 0)
+        host->SetModalResult(modalResult_);
     if (OnClick)
         OnClick(this);
 }
@@ -41,9 +40,8 @@ AccessibleDescription TButton::Describe() const {
 }
 
 bool TButton::DoAccessibleAction(int index) {
-    const TForm* form = ParentForm();
-    if (index != 0 || form == nullptr || Application == nullptr ||
-        !Application->AcceptsInput(*form))
+    const ControlHost* host = Host();
+    if (index != 0 || host == nullptr || !host->AcceptsInput())
         return false;
     Click();
     return true;
@@ -59,8 +57,8 @@ void TButton::SetPressed(bool pressed) {
 void TButton::MouseDown(TMouseButton button, TShiftState, int, int) {
     if (button != mbLeft)
         return;
-    if (TForm* form = ParentForm(); form != nullptr && CanFocus())
-        form->SetActiveControl(this);
+    if (ControlHost* host = Host(); host != nullptr && CanFocus())
+        host->SetActiveControl(this);
     tracking_ = true;
     SetPressed(true);
 }

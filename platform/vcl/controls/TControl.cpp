@@ -2,8 +2,8 @@
 
 #include "base/MulDiv.h"
 #include "vcl/accessibility/AccessibilityBridge.h"
+#include "vcl/controls/ControlHost.h"
 #include "vcl/controls/TWinControl.h"
-#include "vcl/forms/TForm.h"
 #include "vcl/rtti/ClassBuilder.h"
 
 #include <algorithm>
@@ -86,11 +86,11 @@ void TControl::SetVisible(bool visible) {
 
 AccessibleDescription TControl::Describe() const {
     AccessibleDescription description;
-    const TForm* form = ParentForm();
+    const ControlHost* host = Host();
     description.States.Add(AccessibleState::Enabled)
         .Add(AccessibleState::Sensitive)
         .Set(AccessibleState::Visible, visible_)
-        .Set(AccessibleState::Showing, Showing() && form != nullptr && form->IsShown());
+        .Set(AccessibleState::Showing, Showing() && host != nullptr && host->IsShown());
     return description;
 }
 
@@ -101,7 +101,7 @@ bool TControl::DoAccessibleAction(int) {
 bool TControl::Showing() const {
     if (!visible_)
         return false;
-    return parent_ == nullptr ? dynamic_cast<const TForm*>(this) != nullptr : parent_->Showing();
+    return parent_ == nullptr ? Host() != nullptr : parent_->Showing();
 }
 
 void TControl::SetColor(TColor color) {
@@ -132,12 +132,12 @@ void TControl::FontChanged() {
 }
 
 void TControl::Invalidate() {
-    if (TForm* form = ParentForm())
-        form->InvalidateRect(VisibleRectOnForm());
+    if (ControlHost* host = Host())
+        host->InvalidateRect(VisibleRectOnForm());
 }
 
-TForm* TControl::ParentForm() const {
-    return parent_ == nullptr ? nullptr : parent_->ParentForm();
+ControlHost* TControl::Host() const {
+    return parent_ == nullptr ? nullptr : parent_->Host();
 }
 
 gdi::POINT TControl::OriginOnForm() const {

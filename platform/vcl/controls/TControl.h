@@ -15,8 +15,8 @@
 
 namespace vcl {
 
+class ControlHost;
 class TWinControl;
-class TForm;
 
 // A visible element at a place on its parent: bounds in the parent's client coordinates, a
 // colour, a font (the parent's unless set), mouse input in its own client coordinates.
@@ -59,7 +59,7 @@ public:
     void Invalidate();
 
     // The form whose window shows this control, or null.
-    virtual TForm* ParentForm() const;
+    virtual ControlHost* Host() const;
     // Where the control's client (0, 0) lies on its form's window surface.
     gdi::POINT OriginOnForm() const;
     // The part of the form's surface where this control shows: its bounds, clipped by every

@@ -1,7 +1,7 @@
 #include "vcl/controls/TWinControl.h"
 
 #include "vcl/Exceptions.h"
-#include "vcl/forms/TForm.h"
+#include "vcl/controls/ControlHost.h"
 #include "vcl/rtti/ClassBuilder.h"
 
 #include <algorithm>
@@ -30,8 +30,8 @@ void TWinControl::InsertControl(TControl* control) {
 
 void TWinControl::RemoveControl(TControl* control) {
     std::erase(controls_, control);
-    if (TForm* form = ParentForm())
-        form->ControlRemoved(control);
+    if (ControlHost* host = Host())
+        host->ControlRemoved(control);
 }
 
 TControl* TWinControl::ControlAtPos(int x, int y) const {
@@ -55,8 +55,8 @@ AccessibleDescription TWinControl::Describe() const {
 }
 
 bool TWinControl::Focused() const {
-    const TForm* form = ParentForm();
-    return form != nullptr && form->ActiveControl() == this;
+    const ControlHost* host = Host();
+    return host != nullptr && host->ActiveControl() == this;
 }
 
 void TWinControl::PaintHandler(gdi::DeviceContext& dc) {
@@ -65,15 +65,15 @@ void TWinControl::PaintHandler(gdi::DeviceContext& dc) {
 }
 
 std::unique_ptr<gdi::DeviceContext> TWinControl::GetDeviceContext() const {
-    TForm* form = ParentForm();
-    if (form == nullptr)
+    ControlHost* host = Host();
+    if (host == nullptr)
         throw EOutOfResources("control " + Name() + " has no window to draw on");
-    return form->DeviceContextFor(*this);
+    return host->DeviceContextFor(*this);
 }
 
 void TWinControl::AimDeviceContext(gdi::DeviceContext& dc) const {
-    if (TForm* form = ParentForm())
-        form->AimDeviceContext(dc, *this);
+    if (ControlHost* host = Host())
+        host->AimDeviceContext(dc, *this);
 }
 
 void TWinControl::EraseBackground(gdi::HDC dc) {

@@ -18,6 +18,8 @@ TApplication::TApplication(wsi::WindowSystem& windowSystem)
 TApplication::~TApplication() {
     // Forms hold windows of the window system, so they go first; the bridge hears of them.
     DestroyComponents();
+    if (accessibility_)
+        SetAccessibilityBridge(nullptr);
     accessibility_.reset();
 }
 
@@ -166,6 +168,7 @@ bool TApplication::StartAccessibility(bool wait) {
     }
     const AccessibilityStarter starter = std::exchange(starter_, nullptr);
     accessibility_ = starter();
+    SetAccessibilityBridge(accessibility_.get());
     return false;
 }
 

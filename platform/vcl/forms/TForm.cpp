@@ -230,6 +230,10 @@ void TForm::Close() {
         Application->Terminate();
 }
 
+bool TForm::AcceptsInput() const {
+    return Application != nullptr && Application->AcceptsInput(*this);
+}
+
 void TForm::SetActiveControl(TWinControl* control) {
     if (control == activeControl_)
         return;
@@ -450,6 +454,10 @@ void TForm::RouteKey(const wsi::Event& event) {
 void TForm::WindowResized(int width, int height) {
     TControl::SetBounds(Left(), Top(), width, height);
     InvalidateRect(ClientRect());
+}
+
+TForm* GetParentForm(const TControl& control) {
+    return dynamic_cast<TForm*>(control.Host());
 }
 
 } // namespace vcl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vcl/Unicode.h"
+#include "vcl/controls/ControlHost.h"
 #include "vcl/controls/TWinControl.h"
 #include "wsi/WindowSystem.h"
 
@@ -29,7 +30,7 @@ enum : TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 // A form class with a stored layout reads it by calling ReadStoredLayout first in its
 // constructor: the layout sets the form's properties, creates its components and assigns the
 // published fields and handlers of the derived class, which exist only from then on.
-class TForm : public TWinControl {
+class TForm : public TWinControl, public ControlHost {
 public:
     // A bare form without a stored layout (what the layout-less construction "CreateNew" gives).
     explicit TForm(TComponent* owner);
@@ -64,16 +65,17 @@ public:
     // meanwhile input to every other form is dropped, while paints and timers go on.
     TModalResult ShowModal();
     TModalResult ModalResult() const { return modalResult_; }
-    void SetModalResult(TModalResult result) { modalResult_ = result; }
+    void SetModalResult(TModalResult result) override { modalResult_ = result; }
     // Closing a modal form ends it with mrCancel; closing the application's main form ends the
     // application.
     void Close();
-    bool IsShown() const { return shown_; }
+    bool IsShown() const override { return shown_; }
+    bool AcceptsInput() const override;
 
-    TWinControl* ActiveControl() const { return activeControl_; }
-    void SetActiveControl(TWinControl* control);
+    TWinControl* ActiveControl() const override { return activeControl_; }
+    void SetActiveControl(TWinControl* control) override;
 
-    TForm* ParentForm() const override { return const_cast<TForm*>(this); }
+    ControlHost* Host() const override { return const_cast<TForm*>(this); }
     // Where the client area lies on the screen, where the window system can tell.
     std::optional<gdi::POINT> ScreenOrigin() const;
 
@@ -85,18 +87,15 @@ public:
     wsi::Window& Window();
     bool HasWindow() const { return window_ != nullptr; }
 
-    void InvalidateRect(const gdi::RECT& rect);
+    void InvalidateRect(const gdi::RECT& rect) override;
     bool PaintPending() const { return !invalid_.IsEmpty(); }
     void PaintInvalid();
     void PresentChanges();
-    // A device context on the window's surface for `control`, aimed as AimDeviceContext does.
-    std::unique_ptr<gdi::DeviceContext> DeviceContextFor(const TWinControl& control);
-    // Points `dc` at the window's current surface, at `control`'s origin and clipped to where it
-    // shows, and makes what it draws part of what is presented next.
-    void AimDeviceContext(gdi::DeviceContext& dc, const TWinControl& control);
+    std::unique_ptr<gdi::DeviceContext> DeviceContextFor(const TWinControl& control) override;
+    void AimDeviceContext(gdi::DeviceContext& dc, const TWinControl& control) override;
 
     void HandleEvent(const wsi::Event& event);
-    void ControlRemoved(const TControl* control);
+    void ControlRemoved(const TControl* control) override;
 
     void Loaded() override;
 
@@ -132,5 +131,8 @@ private:
     TControl* hover_ = nullptr;
     TWinControl* activeControl_ = nullptr;
 };
+
+// The form whose window shows `control`, or null.
+TForm* GetParentForm(const TControl& control);
 
 } // namespace vcl
