@@ -1,8 +1,15 @@
 #include "gdi/FontSystem.h"
 #include "gdi/RealisedFont.h"
-#include "support/ProgramFixture.h"
+#include "strip/ODrawPanel.h"
+#include "vcl/forms/TApplication.h"
+#include "vcl/forms/TForm.h"
+#include "vcl/resources/ResourceTable.h"
+#include "vcl/startup/Startup.h"
+#include "wsi/headless/HeadlessWindowSystem.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
 
 using namespace vcl;
 
@@ -12,11 +19,27 @@ const std::u16string SampleText = u"天外有藍天，视野宽广无限。に�
 constexpr gdi::COLORREF White = gdi::RGB(255, 255, 255);
 constexpr gdi::COLORREF Black = gdi::RGB(0, 0, 0);
 
-class RedrawTest : public ProgramFixture {
+// The strip panel where the main form has it, in the top-left corner of a 572 x 54 client area,
+// on the headless screen, shown and idle.
+class RedrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        platform_ = std::make_unique<PlatformScope>(screen_, resources_, ProgramInfo{"", "", ""});
+        Application->CreateForm(form_);
+        form_->SetBounds(0, 0, 572, 54);
+        panel_ = new ODrawPanel(form_);
+        panel_->SetParent(form_);
+        panel_->SetBounds(0, 0, 450, 150);
+        form_->Show();
+        Application->ProcessMessages();
         Panel().Bitmap->SetSize(450, 150);
+    }
+    void TearDown() override { platform_.reset(); }
+
+    ODrawPanel& Panel() const { return *panel_; }
+    // What a person sees at (x, y) of the form's client area.
+    gdi::COLORREF Seen(int x, int y) const {
+        return screen_.Windows().front()->Screen().GetPixel(x, y);
     }
 
     // The font the strip draws a glyph of `points` with: the canvas's default face.
@@ -41,7 +64,7 @@ protected:
     // Moves the pointer over the panel as a person would and lets the program react.
     void Hover(int x, int y) {
         screen_.MouseMove(x, y);
-        Settle();
+        Application->ProcessMessages();
     }
 
     bool OutlinedAt(const ODrawPanel::Item& box) const {
@@ -55,6 +78,12 @@ protected:
                 return false;
         return true;
     }
+
+    wsi::HeadlessWindowSystem screen_;
+    ResourceTable resources_;
+    std::unique_ptr<PlatformScope> platform_;
+    TForm* form_ = nullptr;
+    ODrawPanel* panel_ = nullptr;
 };
 
 } // namespace
@@ -143,8 +172,8 @@ TEST_F(RedrawTest, CellsAreWhiteInkHasTheGlyphColourAndTheRestIsUntouched) {
 TEST_F(RedrawTest, TheCopyShowsAtOnceWithoutAPaintRequest) {
     Fill(SampleText, 13, clRed);
     Panel().Redraw();
-    Form1->PresentChanges();
-    EXPECT_FALSE(Form1->PaintPending());
+    form_->PresentChanges();
+    EXPECT_FALSE(form_->PaintPending());
     for (int y = 0; y < 54; ++y)
         for (int x = 0; x < 450; ++x)
             ASSERT_EQ(Seen(x, y), Pixel(x, y)) << x << "," << y;
