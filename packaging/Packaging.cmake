@@ -19,7 +19,12 @@ set(CPACK_PACKAGE_DESCRIPTION
 measured and drawn on its own in its own size and colour; the colours change
 five times a second, and the glyph under the pointer is outlined.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+# libwayland-client and xkbcommon are loaded only once the Wayland backend is chosen, so
+# dpkg-shlibdeps cannot see them either. They stay dependencies: without them a Wayland desktop
+# could show the program only through XWayland. The versions are the first with every function
+# the backend uses.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libwayland-client0 (>= 1.20.0), libxkbcommon0 (>= 0.5.0), fonts-noto-cjk")
 # libsystemd is loaded at run time for the accessibility bus, so dpkg-shlibdeps cannot see it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libsystemd0")
 include(CPack)

@@ -58,7 +58,8 @@ std::unique_ptr<WindowSystem> OpenWindowSystem() {
         try {
             return OpenWaylandWindowSystem();
         } catch (const DisplayUnavailable&) {
-            // A desktop session with a stale Wayland name may still have a working X display.
+            // A desktop session with a stale Wayland name, or without the Wayland libraries, may
+            // still have a working X display.
             if (EnvironmentValue("DISPLAY").empty())
                 throw;
         }

@@ -35,6 +35,15 @@ BLACK = (0, 0, 0)
 PANEL_WIDTH = 450  # the strip panel's width, set by the program in pixels at every resolution
 
 
+def without_the_wayland_library(test):
+    """A library path whose libwayland-client.so.0 is an empty file, which the program cannot
+    load, as on a system without the library."""
+    directory = tempfile.mkdtemp(prefix="glyphstrip-nowayland-")
+    test.addCleanup(shutil.rmtree, directory)
+    open(os.path.join(directory, "libwayland-client.so.0"), "wb").close()
+    return directory
+
+
 def visible_strip_filled(image, layout):
     """Whether the glyphs that fit in the panel show the strip's reddish shades."""
     visible = [box for box in layout.boxes if box[0] + box[1] <= PANEL_WIDTH]
@@ -195,6 +204,7 @@ class BackendChoiceTest(unittest.TestCase):
         return result.returncode, result.stderr.decode()
 
     def test_a_choice_that_cannot_be_opened_says_why_and_ends_with_one(self):
+        no_library = without_the_wayland_library(self)
         cases = [
             ({"GLYPHSTRIP_BACKEND": "wayland", "WAYLAND_DISPLAY": "glyphstrip-none",
               "DISPLAY": ":0"},
@@ -207,6 +217,11 @@ class BackendChoiceTest(unittest.TestCase):
              'cannot connect to the Wayland compositor "glyphstrip-none"'),
             ({"XDG_SESSION_TYPE": "wayland"},
              "cannot open a display: no X11 or Wayland display was found"),
+            ({"WAYLAND_DISPLAY": "glyphstrip-none", "LD_LIBRARY_PATH": no_library},
+             "cannot load libwayland-client.so.0, which the Wayland backend needs: "),
+            ({"GLYPHSTRIP_BACKEND": "wayland", "DISPLAY": ":0", "LD_LIBRARY_PATH": no_library},
+             "GLYPHSTRIP_BACKEND=wayland asks for that window system, but cannot load "
+             "libwayland-client.so.0"),
         ]
         for env, message in cases:
             with self.subTest(env=env):
@@ -220,6 +235,16 @@ class WaylandFirstTest(SwayTestCase):
         program = self.wayland.run([PROGRAM], {"DISPLAY": ":65000"})
         self.wayland.find_window("Form1")
         self.assertTrue(program.running())
+
+    def test_a_wayland_session_without_the_wayland_library_runs_on_its_x_display(self):
+        x = x11harness.XServer()
+        self.addCleanup(x.stop)
+        x.start_server()
+        program = self.wayland.run([PROGRAM], {"DISPLAY": x.display,
+                                               "LD_LIBRARY_PATH": without_the_wayland_library(self)})
+        x.find_window("Form1")
+        self.assertTrue(program.running())
+        self.assertEqual(self.wayland.windows(), [])
 
     def test_a_wayland_session_type_finds_the_compositors_usual_socket(self):
         runtime = tempfile.mkdtemp(prefix="glyphstrip-runtime-")

@@ -1,7 +1,8 @@
 #include "wsi/wayland/FrameLayout.h"
 
+#include "wsi/wayland/WaylandCalls.h"
+
 #include <gtest/gtest.h>
-#include <xdg-shell-client-protocol.h>
 
 namespace wsi {
 namespace {

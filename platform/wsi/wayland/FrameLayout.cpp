@@ -1,6 +1,6 @@
 #include "wsi/wayland/FrameLayout.h"
 
-#include <xdg-shell-client-protocol.h>
+#include "wsi/wayland/WaylandCalls.h"
 
 namespace wsi {
 

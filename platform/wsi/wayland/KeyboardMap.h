@@ -4,7 +4,6 @@
 #include "wsi/wayland/WaylandProxy.h"
 
 #include <cstdint>
-#include <xkbcommon/xkbcommon.h>
 
 namespace wsi {
 

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <wayland-client.h>
 
 namespace wsi {
 

@@ -7,9 +7,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include <wayland-client.h>
-#include <xdg-decoration-unstable-v1-client-protocol.h>
-#include <xdg-shell-client-protocol.h>
 
 namespace wsi {
 

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "wsi/wayland/WaylandCalls.h"
+
 #include <memory>
-#include <wayland-client.h>
-#include <xdg-decoration-unstable-v1-client-protocol.h>
-#include <xdg-shell-client-protocol.h>
-#include <xkbcommon/xkbcommon.h>
 
 namespace wsi {
 

@@ -5,7 +5,6 @@
 #include "wsi/wayland/WaylandProxy.h"
 
 #include <cstdint>
-#include <wayland-client.h>
 
 namespace wsi {
 

@@ -29,6 +29,8 @@ Millis MonotonicMillis() {
 } // namespace
 
 std::unique_ptr<WindowSystem> OpenWaylandWindowSystem() {
+    // The libraries are loaded once this backend is chosen; DisplayUnavailable says why not.
+    LoadedWaylandLibraries();
     return std::make_unique<WaylandWindowSystem>();
 }
 

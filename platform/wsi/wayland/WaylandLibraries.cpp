@@ -1,0 +1,94 @@
+#include "wsi/wayland/WaylandLibraries.h"
+
+#include "wsi/DisplayUnavailable.h"
+
+#include <dlfcn.h>
+#include <string>
+
+namespace wsi {
+
+namespace {
+
+constexpr const char* ClientLibrary = "libwayland-client.so.0";
+constexpr const char* KeyboardLibrary = "libxkbcommon.so.0";
+
+void* Open(const char* library) {
+    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        throw DisplayUnavailable(std::string("cannot load ") + library +
+                                 ", which the Wayland backend needs: " + dlerror());
+    }
+    return handle;
+}
+
+template <class Function>
+void Resolve(void* handle, const char* library, Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    if (function == nullptr) {
+        throw DisplayUnavailable(std::string(library) + " lacks " + name +
+                                 ", which the Wayland backend needs");
+    }
+}
+
+} // namespace
+
+void WaylandLibraries::Closer::operator()(void* library) const {
+    dlclose(library);
+}
+
+std::unique_ptr<WaylandLibraries> WaylandLibraries::Load() {
+    std::unique_ptr<WaylandLibraries> libraries(new WaylandLibraries);
+    libraries->client_.reset(Open(ClientLibrary));
+    libraries->ResolveClient();
+    libraries->keyboard_.reset(Open(KeyboardLibrary));
+    libraries->ResolveKeyboard();
+    return libraries;
+}
+
+WaylandLibraries::~WaylandLibraries() = default;
+
+void WaylandLibraries::ResolveClient() {
+    const auto resolve = [this](auto& function, const char* name) {
+        Resolve(client_.get(), ClientLibrary, function, name);
+    };
+    resolve(wl_display_connect, "wl_display_connect");
+    resolve(wl_display_disconnect, "wl_display_disconnect");
+    resolve(wl_display_get_fd, "wl_display_get_fd");
+    resolve(wl_display_roundtrip, "wl_display_roundtrip");
+    resolve(wl_display_flush, "wl_display_flush");
+    resolve(wl_display_prepare_read, "wl_display_prepare_read");
+    resolve(wl_display_read_events, "wl_display_read_events");
+    resolve(wl_display_cancel_read, "wl_display_cancel_read");
+    resolve(wl_display_dispatch_pending, "wl_display_dispatch_pending");
+    resolve(wl_display_get_error, "wl_display_get_error");
+    resolve(wl_display_get_protocol_error, "wl_display_get_protocol_error");
+    resolve(wl_proxy_marshal_flags, "wl_proxy_marshal_flags");
+    resolve(wl_proxy_add_listener, "wl_proxy_add_listener");
+    resolve(wl_proxy_set_user_data, "wl_proxy_set_user_data");
+    resolve(wl_proxy_get_user_data, "wl_proxy_get_user_data");
+    resolve(wl_proxy_get_version, "wl_proxy_get_version");
+    resolve(wl_proxy_destroy, "wl_proxy_destroy");
+}
+
+void WaylandLibraries::ResolveKeyboard() {
+    const auto resolve = [this](auto& function, const char* name) {
+        Resolve(keyboard_.get(), KeyboardLibrary, function, name);
+    };
+    resolve(xkb_context_new, "xkb_context_new");
+    resolve(xkb_context_unref, "xkb_context_unref");
+    resolve(xkb_keymap_new_from_buffer, "xkb_keymap_new_from_buffer");
+    resolve(xkb_keymap_unref, "xkb_keymap_unref");
+    resolve(xkb_state_new, "xkb_state_new");
+    resolve(xkb_state_unref, "xkb_state_unref");
+    resolve(xkb_state_update_mask, "xkb_state_update_mask");
+    resolve(xkb_state_key_get_one_sym, "xkb_state_key_get_one_sym");
+    resolve(xkb_state_mod_name_is_active, "xkb_state_mod_name_is_active");
+}
+
+const WaylandLibraries& LoadedWaylandLibraries() {
+    // A load that throws leaves this unset, so the next call tries again.
+    static const std::unique_ptr<WaylandLibraries> libraries = WaylandLibraries::Load();
+    return *libraries;
+}
+
+} // namespace wsi
