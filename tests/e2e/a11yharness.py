@@ -27,7 +27,7 @@ def launcher_path():
     raise x11harness.HarnessError("at-spi-bus-launcher is not installed (Debian's at-spi2-core)")
 
 
-class AccessibilityBus:
+class AccessibilityBus(x11harness.Started):
     """A session bus with org.a11y.Bus on it. Use it as a context manager."""
 
     def __init__(self, server, timeout=x11harness.DEFAULT_TIMEOUT):
@@ -37,14 +37,6 @@ class AccessibilityBus:
         self._daemon = None
         self._launcher = None
         self._log = None
-
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     def env(self, extra=None):
         """The environment of a program on the server that finds this session bus."""

@@ -24,7 +24,7 @@ import shutil
 import subprocess
 import tempfile
 
-from x11harness import DEFAULT_TIMEOUT, HarnessError, Image, Program, end_process, wait_until
+from x11harness import DEFAULT_TIMEOUT, DisplayServer, HarnessError, Image, end_process
 
 UNPRIVILEGED = 65534  # nobody, nogroup
 # Every window floats, so that it keeps the size it asks for instead of filling the screen.
@@ -74,27 +74,21 @@ class VirtualPointer:
         self._command("release")
 
 
-class Sway:
+class Sway(DisplayServer):
     """A private headless sway and the programs run on it. Use it as a context manager."""
 
+    # The virtual pointer client takes its commands on stdin.
+    PROGRAM_STDIN = True
+
     def __init__(self, scale=1, pointer_client=None, timeout=DEFAULT_TIMEOUT):
+        super().__init__(timeout)
         self.scale = scale
         self.pointer_client = pointer_client or os.environ.get("WAYLAND_VIRTUAL_POINTER")
-        self.timeout = timeout
         self.runtime = None
         self._compositor = None
         self._log = None
-        self._programs = []
         self._keyboard = None
         self._pointer = None
-
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     # The compositor.
 
@@ -153,9 +147,7 @@ class Sway:
 
     def stop(self):
         """Kills every program still running, then the compositor; removes the runtime."""
-        for program in self._programs:
-            program.kill()
-        self._programs.clear()
+        self.stop_programs()
         self.stop_compositor()
         if self._log:
             self._log.close()
@@ -171,28 +163,10 @@ class Sway:
         env.update(extra or {})
         return env
 
-    # Programs and tools.
-
-    def run(self, argv, extra_env=None):
-        """Starts a program on the compositor; it is killed at the end if still running."""
-        program = Program(argv, self.env(extra_env), stdin=True)
-        self._programs.append(program)
-        return program
-
-    def tool(self, argv):
-        """Runs a command-line tool on the compositor and returns its stdout (bytes)."""
-        result = subprocess.run(argv, env=self.env(), stdin=subprocess.DEVNULL,
-                                capture_output=True, timeout=self.timeout)
-        if result.returncode != 0:
-            raise HarnessError(f"{argv!r} failed ({result.returncode}): "
-                               f"{result.stderr.decode().strip()}")
-        return result.stdout
+    # Tools.
 
     def query(self, kind):
         return json.loads(self.tool(["swaymsg", "--raw", "-t", kind]))
-
-    def wait_until(self, predicate, description, timeout=None):
-        return wait_until(predicate, description, timeout or self.timeout)
 
     # Outputs and windows.
 
@@ -225,18 +199,7 @@ class Sway:
         def search():
             return next((w for w in self.windows() if w.title == title), None)
 
-        try:
-            return self.wait_until(search, f"a window titled {title!r}", timeout)
-        except HarnessError as error:
-            raise HarnessError(f"{error}; {self._programs_report()}") from None
-
-    def _programs_report(self):
-        reports = []
-        for program in self._programs:
-            state = "running" if program.running() else f"ended with {program.wait()}"
-            tail = program.stderr()[-500:]
-            reports.append(f"{program.argv[0]} {state}" + (f", stderr: {tail}" if tail else ""))
-        return "; ".join(reports) or "no program was started"
+        return self.wait_for_window(search, f"a window titled {title!r}", timeout)
 
     def capture(self, window):
         """The window's client area as an Image, in the output's pixels (its scale times the

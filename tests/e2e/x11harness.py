@@ -182,27 +182,85 @@ def run_without_display(argv, timeout=DEFAULT_TIMEOUT):
     return result.returncode, result.stdout.decode(), result.stderr.decode()
 
 
-class XServer:
-    """A private Xvfb and the programs run on it. Use it as a context manager."""
-
-    def __init__(self, screen="1280x800x24", close_helper=None, timeout=DEFAULT_TIMEOUT):
-        self.screen = screen
-        self.close_helper = close_helper or os.environ.get("X11_SEND_DELETE_WINDOW")
-        self.timeout = timeout
-        self.display = None
-        self._server = None
-        self._server_log = None
-        self._programs = []
+class Started:
+    """A context manager over start() and stop(): what start() began ends with the block, also
+    when a test fails."""
 
     def __enter__(self):
-        self.start_server()
+        self.start()
         return self
 
     def __exit__(self, *exc):
         self.stop()
         return False
 
+
+class DisplayServer(Started):
+    """A private display server and the programs run on it. A server gives start(), stop() and
+    env(); PROGRAM_STDIN says whether its programs take lines on stdin."""
+
+    PROGRAM_STDIN = False
+
+    def __init__(self, timeout):
+        self.timeout = timeout
+        self._programs = []
+
+    def run(self, argv, extra_env=None):
+        """Starts a program on this display; it is killed at the end if still running."""
+        program = Program(argv, self.env(extra_env), stdin=self.PROGRAM_STDIN)
+        self._programs.append(program)
+        return program
+
+    def tool(self, argv):
+        """Runs a command-line tool on this display and returns its stdout (bytes)."""
+        result = subprocess.run(argv, env=self.env(), stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=self.timeout)
+        if result.returncode != 0:
+            raise HarnessError(f"{argv!r} failed ({result.returncode}): "
+                               f"{result.stderr.decode().strip()}")
+        return result.stdout
+
+    def wait_until(self, predicate, description, timeout=None):
+        return wait_until(predicate, description, timeout or self.timeout)
+
+    def wait_for_window(self, search, description, timeout=None):
+        """What `search` finds, waiting for it; a failure says what became of the programs."""
+        try:
+            return self.wait_until(search, description, timeout)
+        except HarnessError as error:
+            raise HarnessError(f"{error}; {self._programs_report()}") from None
+
+    def stop_programs(self):
+        """Kills every program still running."""
+        for program in self._programs:
+            program.kill()
+        self._programs.clear()
+
+    def _programs_report(self):
+        """What became of the programs started here, for a failure message."""
+        reports = []
+        for program in self._programs:
+            state = "running" if program.running() else f"ended with {program.wait()}"
+            tail = program.stderr()[-500:]
+            reports.append(f"{program.argv[0]} {state}" + (f", stderr: {tail}" if tail else ""))
+        return "; ".join(reports) or "no program was started"
+
+
+class XServer(DisplayServer):
+    """A private Xvfb and the programs run on it. Use it as a context manager."""
+
+    def __init__(self, screen="1280x800x24", close_helper=None, timeout=DEFAULT_TIMEOUT):
+        super().__init__(timeout)
+        self.screen = screen
+        self.close_helper = close_helper or os.environ.get("X11_SEND_DELETE_WINDOW")
+        self.display = None
+        self._server = None
+        self._server_log = None
+
     # The server.
+
+    def start(self):
+        self.start_server()
 
     def start_server(self):
         """Starts Xvfb on the first free display number and waits until it accepts clients."""
@@ -256,9 +314,7 @@ class XServer:
 
     def stop(self):
         """Kills every program still running, then the server."""
-        for program in self._programs:
-            program.kill()
-        self._programs.clear()
+        self.stop_programs()
         self.stop_server()
 
     def env(self, extra=None):
@@ -267,26 +323,6 @@ class XServer:
         env["DISPLAY"] = self.display
         env.update(extra or {})
         return env
-
-    # Programs and tools.
-
-    def run(self, argv, extra_env=None):
-        """Starts a program on this display; the server object kills it at the end if still running."""
-        program = Program(argv, self.env(extra_env))
-        self._programs.append(program)
-        return program
-
-    def tool(self, argv):
-        """Runs a command-line tool on this display and returns its stdout (bytes)."""
-        result = subprocess.run(argv, env=self.env(), stdin=subprocess.DEVNULL,
-                                capture_output=True, timeout=self.timeout)
-        if result.returncode != 0:
-            raise HarnessError(f"{argv!r} failed ({result.returncode}): "
-                               f"{result.stderr.decode().strip()}")
-        return result.stdout
-
-    def wait_until(self, predicate, description, timeout=None):
-        return wait_until(predicate, description, timeout or self.timeout)
 
     # Windows.
 
@@ -300,19 +336,7 @@ class XServer:
             ids = result.stdout.split()
             return int(ids[0]) if ids else None
 
-        try:
-            return self.wait_until(search, f"a window named {name!r}", timeout)
-        except HarnessError as error:
-            raise HarnessError(f"{error}; {self._programs_report()}") from None
-
-    def _programs_report(self):
-        """What became of the programs started here, for a failure message."""
-        reports = []
-        for program in self._programs:
-            state = "running" if program.running() else f"ended with {program.wait()}"
-            tail = program.stderr()[-500:]
-            reports.append(f"{program.argv[0]} {state}" + (f", stderr: {tail}" if tail else ""))
-        return "; ".join(reports) or "no program was started"
+        return self.wait_for_window(search, f"a window named {name!r}", timeout)
 
     def geometry(self, window):
         """The client area of a window: x and y on the screen, width and height."""
