@@ -444,6 +444,17 @@ class NestedWestonTestCase(ScreenTestCase):
         """What the compositor's output shows."""
         return self.x.capture(self.output)
 
+    def check_program_shows_its_window(self):
+        """Starts the program and checks that the output shows its window, the strip empty;
+        returns the output's picture and the client area's origin on it."""
+        self.start_program()
+        origin = self.x.wait_until(lambda: find_client_origin(self.screen()),
+                                   "the window's white square and button face on the output")
+        image = self.screen()
+        self.assertEqual(image.pixel(origin[0] + 571, origin[1] + 53), BUTTON_FACE)
+        self.assertTrue(strip_empty(Crop(image, origin)))
+        return image, origin
+
 
 @unittest.skipUnless(shutil.which("weston"), "no Wayland compositor (weston) installed")
 class WaylandTest(NestedWestonTestCase):
@@ -477,12 +488,7 @@ class WaylandTest(NestedWestonTestCase):
     def test_the_window_shows_its_pixels_on_the_compositors_output(self):
         # Only the picture is checked: the compositor's X11 backend does not follow pointer
         # motion that the X server's test extension makes, so clicks cannot be aimed here.
-        self.start_program()
-        origin = self.x.wait_until(lambda: find_client_origin(self.screen()),
-                                   "the window's white square and button face on the output")
-        image = self.screen()
-        self.assertEqual(image.pixel(origin[0] + 571, origin[1] + 53), BUTTON_FACE)
-        self.assertTrue(strip_empty(Crop(image, origin)))
+        self.check_program_shows_its_window()
 
 
 @unittest.skipUnless(shutil.which("weston"), "no Wayland compositor (weston) installed")
@@ -511,12 +517,7 @@ class NativeWaylandTest(NestedWestonTestCase):
         self.assertEqual(program.wait(), 0, program.stderr()[-2000:])
 
     def test_the_window_shows_its_pixels_in_a_frame_of_its_own_on_the_compositors_output(self):
-        self.start_program()
-        origin = self.x.wait_until(lambda: find_client_origin(self.screen()),
-                                   "the window's white square and button face on the output")
-        image = self.screen()
-        self.assertEqual(image.pixel(origin[0] + 571, origin[1] + 53), BUTTON_FACE)
-        self.assertTrue(strip_empty(Crop(image, origin)))
+        image, origin = self.check_program_shows_its_window()
         # weston leaves decorations to clients: the program's own frame, a title bar above the
         # client area and an outline around both.
         self.assertEqual(image.pixel(origin[0] + 300, origin[1] - 12), BUTTON_FACE, "title bar")
