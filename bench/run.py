@@ -186,26 +186,31 @@ def strip_drawn(x, window):
                for py in range(0, 20) for px in range(0, 300, 2))
 
 
-def idle_cost(x, argv, title, ticking, seconds, env=None):
-    """CPU share of one core and wake-ups per second over `seconds`, after the window is up and,
-    when ticking, after a click on the button started the timer and the strip shows."""
-    program = x.run(argv, env)
-    window = x.find_window(title)
+def measured_idle(server, program, window, click, ticking, seconds):
+    """CPU share of one core and wake-ups per second of `program` over `seconds`, after its
+    window is up and, when ticking, after `click` on the button started the timer and the strip
+    shows; the program is killed then."""
     if ticking:
-        x.click(window, *BUTTON_CENTRE)
-        x.wait_until(lambda: strip_drawn(x, window), "the strip after the click")
+        click(window, *BUTTON_CENTRE)
+        server.wait_until(lambda: strip_drawn(server, window), "the strip after the click")
     # Let start-up work and the click's effects settle out of the window measured. The pointer
     # stays still on the button, so no input arrives meanwhile.
     settle = time.monotonic() + min(seconds, 1.0)
-    x.wait_until(lambda: time.monotonic() >= settle, "the settling second")
+    server.wait_until(lambda: time.monotonic() >= settle, "the settling second")
     cpu, wakeups, start = proc_cpu_seconds(program.pid), proc_wakeups(program.pid), time.monotonic()
     end = start + seconds
-    x.wait_until(lambda: time.monotonic() >= end, "the end of the idle window", seconds + 5)
+    server.wait_until(lambda: time.monotonic() >= end, "the end of the idle window", seconds + 5)
     elapsed = time.monotonic() - start
     result = ((proc_cpu_seconds(program.pid) - cpu) / elapsed * 100,
               (proc_wakeups(program.pid) - wakeups) / elapsed)
     program.kill()
     return result
+
+
+def idle_cost(x, argv, title, ticking, seconds, env=None):
+    """measured_idle of a program on the X server."""
+    program = x.run(argv, env)
+    return measured_idle(x, program, x.find_window(title), x.click, ticking, seconds)
 
 
 def start_up(x, first_frame, argv, title, env=None, refresh=True):
@@ -230,6 +235,21 @@ def start_up(x, first_frame, argv, title, env=None, refresh=True):
     os.kill(pid, 9)
     probe.wait()
     return painted / 1000, rss_first, rss_refreshed, libraries
+
+
+def add_against_peer(table, samples, peer_samples, rows):
+    """A row for each (index, label, unit, goal) of the start-up samples: our median against the
+    peer's, met when ours is at most 1/goal of it."""
+    for index, label, unit, goal in rows:
+        value = statistics.median(s[index] for s in samples)
+        digits = ".1f" if unit == "ms" else ".0f"
+        if not peer_samples:
+            table.add(label, f"{value:{digits}} {unit}", "skipped (not built)")
+            continue
+        peer = statistics.median(s[index] for s in peer_samples)
+        table.add(label, f"{value:{digits}} {unit}", f"{peer:{digits}} {unit}",
+                  f"1/{peer / value:.1f} of the peer", f"<= 1/{goal} of the peer",
+                  value * goal <= peer)
 
 
 def desktop_section(table, build, args):
@@ -270,18 +290,10 @@ def desktop_section(table, build, args):
                 peer_samples.append(start_up(x, first_frame, [gtk], "GtkStrip", GTK_ENV))
             if floor:
                 floors.append(start_up(x, first_frame, [floor], "XcbFloor", refresh=False))
-        for index, label, unit, goal in ((0, "exec to first frame", "ms", 5),
-                                         (1, "RSS after first frame", "KiB", 2),
-                                         (2, "RSS after first refresh", "KiB", 2)):
-            value = statistics.median(s[index] for s in samples)
-            digits = ".1f" if unit == "ms" else ".0f"
-            if not peer_samples:
-                table.add(label, f"{value:{digits}} {unit}", "skipped (not built)")
-                continue
-            peer = statistics.median(s[index] for s in peer_samples)
-            table.add(label, f"{value:{digits}} {unit}", f"{peer:{digits}} {unit}",
-                      f"1/{peer / value:.1f} of the peer", f"<= 1/{goal} of the peer",
-                      value * goal <= peer)
+        add_against_peer(table, samples, peer_samples,
+                         ((0, "exec to first frame", "ms", 5),
+                          (1, "RSS after first frame", "KiB", 2),
+                          (2, "RSS after first refresh", "KiB", 2)))
         libraries = statistics.median(s[3] for s in samples)
         peer_libraries = (f"{statistics.median(s[3] for s in peer_samples):.0f}"
                           if peer_samples else "skipped (not built)")
@@ -355,22 +367,10 @@ def wayland_start_up(wayland, maps, argv, title, env=None):
 
 
 def wayland_idle_cost(wayland, argv, title, ticking, seconds, env=None):
-    """As idle_cost, under the compositor."""
+    """measured_idle of a program under the compositor."""
     program = wayland.run(argv, env)
-    window = wayland_window_shown(wayland, title)
-    if ticking:
-        wayland.pointer.click(window, *BUTTON_CENTRE)
-        wayland.wait_until(lambda: strip_drawn(wayland, window), "the strip after the click")
-    settle = time.monotonic() + min(seconds, 1.0)
-    wayland.wait_until(lambda: time.monotonic() >= settle, "the settling second")
-    cpu, wakeups, start = proc_cpu_seconds(program.pid), proc_wakeups(program.pid), time.monotonic()
-    end = start + seconds
-    wayland.wait_until(lambda: time.monotonic() >= end, "the end of the idle window", seconds + 5)
-    elapsed = time.monotonic() - start
-    result = ((proc_cpu_seconds(program.pid) - cpu) / elapsed * 100,
-              (proc_wakeups(program.pid) - wakeups) / elapsed)
-    program.kill()
-    return result
+    return measured_idle(wayland, program, wayland_window_shown(wayland, title),
+                         wayland.pointer.click, ticking, seconds)
 
 
 def wayland_section(table, build, args):
@@ -392,16 +392,9 @@ def wayland_section(table, build, args):
                 peer_samples.append(wayland_start_up(wayland, maps, [gtk], "GtkStrip",
                                                      GTK_WAYLAND_ENV))
         maps.close()
-        for index, label, unit, goal in ((0, "exec to first frame", "ms", 5),
-                                         (1, "RSS after first refresh", "KiB", 2)):
-            value = statistics.median(s[index] for s in samples)
-            if not peer_samples:
-                table.add(label, f"{value:.0f} {unit}", "skipped (not built)")
-                continue
-            peer = statistics.median(s[index] for s in peer_samples)
-            table.add(label, f"{value:.0f} {unit}", f"{peer:.0f} {unit}",
-                      f"1/{peer / value:.1f} of the peer", f"<= 1/{goal} of the peer",
-                      value * goal <= peer)
+        add_against_peer(table, samples, peer_samples,
+                         ((0, "exec to first frame", "ms", 5),
+                          (1, "RSS after first refresh", "KiB", 2)))
         rss = statistics.median(s[1] for s in samples)
         table.add("RSS after first refresh", f"{rss / 1024:.1f} MiB", goal="<= 12 MiB",
                   met=rss <= 12 * 1024)
