@@ -71,40 +71,44 @@ char32_t DecodeUtf16(std::u16string_view s, std::size_t& i) {
     return Replacement;
 }
 
+// Reads the code point at `i`, advancing it; one beyond Unicode's range, or a surrogate, gives
+// U+FFFD.
+char32_t DecodeUtf32(std::u32string_view s, std::size_t& i) {
+    const char32_t c = s[i++];
+    const bool valid = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    return valid ? c : Replacement;
+}
+
+void AppendUtf32(std::u32string& out, char32_t c) {
+    out.push_back(c);
+}
+
+// Every code point of `in`, as `decode` reads it, written by `append` into a new string.
+template <typename Out, typename In, typename Decode, typename Append>
+Out Transcode(In in, Decode decode, Append append) {
+    Out out;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size();)
+        append(out, decode(in, i));
+    return out;
+}
+
 } // namespace
 
 UnicodeString Utf8ToUtf16(std::string_view utf8) {
-    UnicodeString out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();)
-        AppendUtf16(out, DecodeUtf8(utf8, i));
-    return out;
+    return Transcode<UnicodeString>(utf8, DecodeUtf8, AppendUtf16);
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {
-    std::string out;
-    out.reserve(utf16.size());
-    for (std::size_t i = 0; i < utf16.size();)
-        AppendUtf8(out, DecodeUtf16(utf16, i));
-    return out;
+    return Transcode<std::string>(utf16, DecodeUtf16, AppendUtf8);
 }
 
 std::u32string Utf16ToUtf32(std::u16string_view utf16) {
-    std::u32string out;
-    out.reserve(utf16.size());
-    for (std::size_t i = 0; i < utf16.size();)
-        out.push_back(DecodeUtf16(utf16, i));
-    return out;
+    return Transcode<std::u32string>(utf16, DecodeUtf16, AppendUtf32);
 }
 
 std::string Utf32ToUtf8(std::u32string_view utf32) {
-    std::string out;
-    out.reserve(utf32.size());
-    for (char32_t c : utf32) {
-        const bool valid = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-        AppendUtf8(out, valid ? c : Replacement);
-    }
-    return out;
+    return Transcode<std::string>(utf32, DecodeUtf32, AppendUtf8);
 }
 
 } // namespace vcl
