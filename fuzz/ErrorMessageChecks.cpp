@@ -1,7 +1,7 @@
 #include "ErrorMessageChecks.h"
 
 #include "ContractViolation.h"
-#include "vcl/streams/PrintableText.h"
+#include "base/PrintableText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -46,7 +46,7 @@ void RequirePrintable(const std::string& message) {
     const auto printable = [](char c) { return c >= 0x20 && c < 0x7F; };
     if (!std::ranges::all_of(message, printable))
         throw ContractViolation("the error holds a byte that is no printable ASCII: \"" +
-                                vcl::PrintableText(message) + "\"");
+                                base::PrintableText(message) + "\"");
 }
 
 void RequireOffsetMessage(const std::string& message, std::size_t size) {

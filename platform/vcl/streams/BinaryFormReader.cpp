@@ -1,8 +1,8 @@
 #include "vcl/streams/BinaryFormReader.h"
 
+#include "base/PrintableText.h"
 #include "vcl/Exceptions.h"
 #include "vcl/streams/Extended.h"
-#include "vcl/streams/PrintableText.h"
 
 #include <algorithm>
 #include <bit>
@@ -277,7 +277,7 @@ private:
         if (!scopes_.empty())
             message += " " + std::string(preposition) + " " + Where();
         // Names come from the stream as they are, so the message shows their bytes escaped.
-        throw EReadError(PrintableText(message) + " at offset " + std::to_string(offset));
+        throw EReadError(base::PrintableText(message) + " at offset " + std::to_string(offset));
     }
 
     // "object Form1.Button1" or "property Form1.Font.Style".

@@ -1,8 +1,8 @@
 #include "vcl/streams/BinaryFormWriter.h"
 
+#include "base/PrintableText.h"
 #include "vcl/Exceptions.h"
 #include "vcl/streams/Extended.h"
-#include "vcl/streams/PrintableText.h"
 
 #include <bit>
 #include <string>
@@ -38,7 +38,7 @@ public:
 private:
     void WriteObject(const FormObject& object) {
         if ((object.Flags & ~AllFilerFlags) != 0)
-            throw EFilerError("unknown filer flags on object " + PrintableText(object.Name));
+            throw EFilerError("unknown filer flags on object " + base::PrintableText(object.Name));
         // A class name of 240 bytes or more would read as a flags byte, and an empty one as the
         // end of a list of children, so either gets a flags byte before it.
         if (object.Flags != 0 || object.ClassName.empty() || object.ClassName.size() >= 0xF0)
@@ -157,7 +157,7 @@ private:
     void WriteShortString(std::string_view text) {
         if (text.size() > MaxShortString)
             throw EFilerError("name or short string longer than 255 bytes: " +
-                              PrintableText(text.substr(0, 32)) + "...");
+                              base::PrintableText(text.substr(0, 32)) + "...");
         PutByte(std::uint8_t(text.size()));
         PutBytes(text);
     }

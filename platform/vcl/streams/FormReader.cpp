@@ -1,12 +1,12 @@
 #include "vcl/streams/FormReader.h"
 
+#include "base/PrintableText.h"
 #include "vcl/Exceptions.h"
 #include "vcl/TComponent.h"
 #include "vcl/Unicode.h"
 #include "vcl/rtti/ClassInfo.h"
 #include "vcl/rtti/ClassRegistry.h"
 #include "vcl/streams/BinaryFormReader.h"
-#include "vcl/streams/PrintableText.h"
 
 #include <optional>
 
@@ -15,7 +15,7 @@ namespace {
 
 // Names and values come from the stream as they are, so the message shows their bytes escaped.
 [[noreturn]] void Fail(const std::string& problem, std::size_t offset) {
-    throw EReadError(PrintableText(problem) + " at offset " + std::to_string(offset));
+    throw EReadError(base::PrintableText(problem) + " at offset " + std::to_string(offset));
 }
 
 std::string Join(const std::string& path, const std::string& name) {

@@ -1,7 +1,7 @@
 #include "vcl/streams/TextFormWriter.h"
 
+#include "base/PrintableText.h"
 #include "vcl/Exceptions.h"
-#include "vcl/streams/PrintableText.h"
 #include "vcl/streams/Utf8.h"
 
 #include <charconv>
@@ -37,7 +37,7 @@ bool IsIdentifier(std::string_view text) {
 
 const std::string& Identifier(const std::string& text) {
     if (!IsIdentifier(text))
-        throw EFilerError("'" + PrintableText(text) +
+        throw EFilerError("'" + base::PrintableText(text) +
                           "' is no identifier and cannot be written as text");
     return text;
 }

@@ -1,5 +1,7 @@
 #include "wsi/x11/DesktopResources.h"
 
+#include "base/PrintableText.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -165,22 +167,6 @@ std::optional<bool> Boolean(std::optional<std::string_view> value) {
                                {"off", false}});
 }
 
-std::string Printable(std::string_view value) {
-    constexpr std::string_view hexDigits = "0123456789abcdef";
-    std::string text;
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            text += "\\\\";
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            text += c;
-        } else {
-            text += {'\\', 'x', hexDigits[byte >> 4], hexDigits[byte & 0x0F]};
-        }
-    }
-    return text;
-}
-
 void ReadDpi(std::optional<std::string_view> value, DesktopResources& resources) {
     if (!value)
         return;
@@ -191,7 +177,7 @@ void ReadDpi(std::optional<std::string_view> value, DesktopResources& resources)
     if (rounded >= LowestPixelsPerInch && rounded <= HighestPixelsPerInch)
         resources.PixelsPerInch = int(rounded);
     else
-        resources.RejectedDpi = Printable(*value);
+        resources.RejectedDpi = base::PrintableText(*value);
 }
 
 } // namespace

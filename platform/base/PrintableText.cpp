@@ -1,6 +1,6 @@
-#include "vcl/streams/PrintableText.h"
+#include "base/PrintableText.h"
 
-namespace vcl {
+namespace base {
 
 std::string PrintableText(std::string_view bytes) {
     constexpr std::string_view hexDigits = "0123456789abcdef";
@@ -21,4 +21,4 @@ std::string PrintableText(std::string_view bytes) {
     return text;
 }
 
-} // namespace vcl
+} // namespace base
