@@ -152,7 +152,7 @@ void TForm::Loaded() {
     if (pixelsPerInch_ > 0 && pixelsPerInch_ != screenPpi)
         ChangeScale(screenPpi, pixelsPerInch_);
     pixelsPerInch_ = screenPpi;
-    SetBounds(Left(), Top(), Width(), Height());
+    SetBounds(Left(), Top(), ClientWidth(), ClientHeight());
 }
 
 void TForm::SetCaption(const UnicodeString& caption) {
@@ -170,14 +170,14 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     // stored layout may ask for any size); the user still can, by resizing it.
     const gdi::SIZE screen = Application->WindowSystem().ScreenSize();
     TControl::SetBounds(left, top, LimitExtent(width, screen.cx), LimitExtent(height, screen.cy));
-    Window().SetClientSize(Width(), Height());
+    Window().SetClientSize(ClientWidth(), ClientHeight());
 }
 
 wsi::WindowParams TForm::MakeWindowParams() const {
     wsi::WindowParams params;
     params.Caption = Utf16ToUtf8(caption_);
-    params.ClientWidth = Width();
-    params.ClientHeight = Height();
+    params.ClientWidth = ClientWidth();
+    params.ClientHeight = ClientHeight();
     params.AppId = Application->AppId();
     if (borderStyle_ == bsDialog) {
         params.Resizable = false;

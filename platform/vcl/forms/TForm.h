@@ -41,11 +41,17 @@ public:
 
     const UnicodeString& Caption() const { return caption_; }
     void SetCaption(const UnicodeString& caption);
-    int ClientWidth() const { return Width(); }
-    int ClientHeight() const { return Height(); }
-    void SetClientWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
-    void SetClientHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    // The window system draws the frame around the client area and does not tell its size, so a
+    // form's bounds are its client area: the extents SetBounds takes, and the Width and Height a
+    // stored layout may give, are the client area's, as ClientWidth and ClientHeight are.
+    int ClientWidth() const { return TControl::Width(); }
+    int ClientHeight() const { return TControl::Height(); }
+    void SetClientWidth(int width) { SetBounds(Left(), Top(), width, ClientHeight()); }
+    void SetClientHeight(int height) { SetBounds(Left(), Top(), ClientWidth(), height); }
     void SetBounds(int left, int top, int width, int height) override;
+    // A form's Width and Height would be its outer size, which it does not know.
+    int Width() const = delete;
+    int Height() const = delete;
     // The resolution the stored layout was made for; it is scaled to the screen's when read.
     int PixelsPerInch() const { return pixelsPerInch_; }
     void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
