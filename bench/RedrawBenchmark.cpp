@@ -1,5 +1,6 @@
 #include "gdi/FontSystem.h"
 #include "program/ProgramOnScreen.h"
+#include "support/SampleText.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -7,8 +8,6 @@
 #include <string>
 
 namespace {
-
-const std::u16string SampleText = u"天外有藍天，视野宽广无限。にちほん";
 
 // Redraw of the program's 17-glyph strip, and the present the loop does after it.
 void RedrawSampleStrip(benchmark::State& state) {
@@ -58,7 +57,7 @@ BENCHMARK(PlainCopyOfRedrawnPixels)->Unit(benchmark::kMicrosecond);
 void FillMixedSizes(ODrawPanel& panel, int count) {
     panel.Glyphs.clear();
     while (int(panel.Glyphs.size()) < count)
-        panel.AppendText(SampleText);
+        panel.AppendText(std::u16string(SampleText));
     panel.Glyphs.resize(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         panel.SetItemFontSize(i, 8 + (i * 13) % 33);

@@ -1,12 +1,11 @@
 #include "gdi/Gdi.h"
 #include "gdi/RealisedFont.h"
+#include "support/SampleText.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
 
 namespace {
-
-const std::u16string Text = u"天外有藍天，视野宽广无限。にちほん";
 
 gdi::LogFont Font(int height) {
     gdi::LogFont font;
@@ -21,8 +20,8 @@ void DrawCachedText(benchmark::State& state) {
     gdi::DeviceContext dc(surface);
     dc.SelectFont(Font(-17));
     for (auto _ : state)
-        gdi::TextOutW(&dc, 0, 0, Text.c_str(), int(Text.size()));
-    state.SetItemsProcessed(state.iterations() * std::int64_t(Text.size()));
+        gdi::TextOutW(&dc, 0, 0, SampleText.data(), int(SampleText.size()));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(SampleText.size()));
 }
 BENCHMARK(DrawCachedText);
 
@@ -33,9 +32,9 @@ void MeasureText(benchmark::State& state) {
     dc.SelectFont(Font(-17));
     for (auto _ : state) {
         gdi::RECT rect{};
-        benchmark::DoNotOptimize(gdi::DrawTextW(&dc, Text.c_str(), -1, &rect, 0xC20));
+        benchmark::DoNotOptimize(gdi::DrawTextW(&dc, SampleText.data(), -1, &rect, 0xC20));
     }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(Text.size()));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(SampleText.size()));
 }
 BENCHMARK(MeasureText);
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <string_view>
+#include "support/SampleText.h"
 
-// What every peer draws: the program's sample text, one glyph per UTF-16 code unit, and the box
-// each glyph gets on the strip.
-inline constexpr std::u16string_view SampleText = u"天外有藍天，视野宽广无限。にちほん";
+// What every peer draws: the program's sample text (SampleText), one glyph per UTF-16 code
+// unit, and the box each glyph gets on the strip.
 
 struct Box {
     int Left = 0;

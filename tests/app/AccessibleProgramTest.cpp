@@ -1,6 +1,7 @@
 // What the real program tells assistive technology, on the headless screen: each control's
 // description, the strip's text and boxes, Button1's click action, and when the bridge starts.
 #include "support/ProgramFixture.h"
+#include "support/SampleText.h"
 #include "vcl/forms/TScreen.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@ using vcl::AccessibleRole;
 using vcl::AccessibleState;
 
 namespace {
-
-const std::u32string SampleText = U"天外有藍天，视野宽广无限。にちほん";
 
 class AccessibleProgramTest : public ProgramFixture {};
 
@@ -71,7 +70,7 @@ TEST_F(AccessibleProgramTest, TheStripsTextIsItsGlyphsInTheBoxesRedrawGaveThemWi
 
     ClickButton();
     const vcl::AccessibleText after = *Panel().AccessibleContent();
-    EXPECT_EQ(after.Characters, SampleText);
+    EXPECT_EQ(after.Characters, SampleCodePoints());
     ASSERT_EQ(after.Boxes.size(), Panel().Glyphs.size());
     for (std::size_t i = 0; i < after.Boxes.size(); ++i) {
         const ODrawPanel::Item& glyph = Panel().Glyphs[i];
@@ -103,7 +102,7 @@ TEST_F(AccessibleProgramTest, TheClickActionDoesWhatAClickDoesUnlessAModalFormBl
 
     EXPECT_FALSE(Form1->Button1->DoAccessibleAction(1)) << "there is one action";
     EXPECT_TRUE(Form1->Button1->DoAccessibleAction(0));
-    EXPECT_EQ(Panel().AccessibleContent()->Characters, SampleText);
+    EXPECT_EQ(Panel().AccessibleContent()->Characters, SampleCodePoints());
     EXPECT_TRUE(Form1->Timer1->Enabled());
 }
 
@@ -142,7 +141,7 @@ TEST(AccessibilityStartTest, TheBridgeStartsOnceWhenTheLoopIsFirstIdleWithTheMai
         EXPECT_GT(presentsAtStart, 0) << "after the first frame";
         ASSERT_EQ(vcl::Application->Accessibility(), bridge);
 
-        screen.Click(492, 29);
+        ClickButton1(screen);
         vcl::Application->ProcessMessages();
         EXPECT_EQ(starts, 1);
         EXPECT_GT(bridge->Changes, 0);

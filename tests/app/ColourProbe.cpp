@@ -6,6 +6,7 @@
 //   colour_probe boxes 1
 #include "app/Unit1.h"
 #include "strip/ODrawPanel.h"
+#include "support/Button1.h"
 #include "support/StripPanel.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/startup/EmbeddedResources.h"
@@ -25,7 +26,7 @@ void AfterFirstClick(Use use) {
     vcl::PlatformScope platform(screen, vcl::EmbeddedResources(), {"glyphstrip", "", ""});
     vcl::Application->CreateForm(Form1);
     Form1->Show();
-    screen.Click(492, 29);
+    ClickButton1(screen);
     vcl::Application->ProcessMessages();
     use(screen, StripPanelOf(*Form1));
 }

@@ -9,10 +9,10 @@ namespace {
 
 using Kind = wsi::Event::Kind;
 
-// Button1's centre and a place on the form beside it, in the stored layout.
-constexpr int InsideX = 492;
-constexpr int OutsideX = 560;
-constexpr int RowY = 29;
+// The mouse events of a script lie on the row through Button1's centre, this far right of it:
+// on the button, or on the form past the button's right edge.
+constexpr int OnButton = 0;
+constexpr int BesideButton = 68;
 
 struct Case {
     std::string Name;
@@ -30,17 +30,22 @@ wsi::Event Key(Kind type) {
     return {.Type = type, .KeyCode = wsi::Key::Space};
 }
 
-wsi::Event Mouse(Kind type, int x, std::uint16_t shift) {
-    return {.Type = type, .X = x, .Y = RowY, .Shift = shift};
+wsi::Event Mouse(Kind type, int fromCentre, std::uint16_t shift) {
+    return {.Type = type, .X = fromCentre, .Shift = shift};
+}
+
+bool IsMouse(const wsi::Event& event) {
+    return event.Type == Kind::MouseDown || event.Type == Kind::MouseUp ||
+           event.Type == Kind::MouseMove;
 }
 
 const wsi::Event FocusLost{.Type = Kind::FocusLost};
 const wsi::Event SpaceDown = Key(Kind::KeyDown);
 const wsi::Event SpaceUp = Key(Kind::KeyUp);
-const wsi::Event LeftDown = Mouse(Kind::MouseDown, InsideX, wsi::LeftButtonDown);
-const wsi::Event LeftUpInside = Mouse(Kind::MouseUp, InsideX, 0);
-const wsi::Event LeftUpOutside = Mouse(Kind::MouseUp, OutsideX, 0);
-const wsi::Event MoveOutside = Mouse(Kind::MouseMove, OutsideX, wsi::LeftButtonDown);
+const wsi::Event LeftDown = Mouse(Kind::MouseDown, OnButton, wsi::LeftButtonDown);
+const wsi::Event LeftUpInside = Mouse(Kind::MouseUp, OnButton, 0);
+const wsi::Event LeftUpOutside = Mouse(Kind::MouseUp, BesideButton, 0);
+const wsi::Event MoveOutside = Mouse(Kind::MouseMove, BesideButton, wsi::LeftButtonDown);
 
 const Case Cases[] = {
     // The window system reports the key going up once the focus has gone: that is no click.
@@ -68,7 +73,12 @@ TEST_P(FocusLossTest, APressCutShortByFocusLossIsCancelled) {
     int clicks = 0;
     Form1->Button1->OnClick = [&](vcl::TObject*) { ++clicks; };
     ASSERT_TRUE(Form1->Button1->Focused());
-    for (const wsi::Event& event : GetParam().Script) {
+    const gdi::POINT centre = Button1Centre();
+    for (wsi::Event event : GetParam().Script) {
+        if (IsMouse(event)) {
+            event.X += centre.x;
+            event.Y += centre.y;
+        }
         if (event.Type == Kind::FocusLost)
             screen_.LoseFocus();
         else

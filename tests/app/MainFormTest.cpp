@@ -98,12 +98,13 @@ TEST_F(MainFormTest, AnotherButtonMeanwhileLeavesTheLeftButtonsPressWithTheButto
     const auto right = wsi::MouseButton::Right;
     int clicks = 0;
     Form1->Button1->OnClick = [&](TObject*) { ++clicks; };
-    for (const int releaseX : {560, 492}) {
-        screen_.Push({.Type = MouseDown, .X = 492, .Y = 29, .Shift = Left});
-        screen_.Push({.Type = MouseDown, .X = 492, .Y = 29, .Button = right, .Shift = Both});
-        screen_.Push({.Type = MouseUp, .X = 492, .Y = 29, .Button = right, .Shift = Left});
-        screen_.Push({.Type = MouseMove, .X = releaseX, .Y = 29, .Shift = Left});
-        screen_.Push({.Type = MouseUp, .X = releaseX, .Y = 29});
+    const auto [x, y] = Button1Centre();
+    for (const int releaseX : {560, x}) {
+        screen_.Push({.Type = MouseDown, .X = x, .Y = y, .Shift = Left});
+        screen_.Push({.Type = MouseDown, .X = x, .Y = y, .Button = right, .Shift = Both});
+        screen_.Push({.Type = MouseUp, .X = x, .Y = y, .Button = right, .Shift = Left});
+        screen_.Push({.Type = MouseMove, .X = releaseX, .Y = y, .Shift = Left});
+        screen_.Push({.Type = MouseUp, .X = releaseX, .Y = y});
         Settle();
         EXPECT_FALSE(Form1->Button1->Pressed()) << "released at x = " << releaseX;
     }

@@ -1,4 +1,5 @@
 #include "support/FaultyWindowSystem.h"
+#include "support/GlyphRow.h"
 #include "support/ProgramFixture.h"
 
 #include <cstdio>
@@ -40,16 +41,13 @@ TEST_F(RefreshCommandTest, FirstClickFillsTheStripAndStartsTheTimer) {
     ClickButton();
     ODrawPanel& panel = Panel();
     ASSERT_EQ(panel.Glyphs.size(), 17u);
-    int x = 0;
+    EXPECT_TRUE(TilesOneRow(panel.Glyphs));
     for (const ODrawPanel::Item& item : panel.Glyphs) {
         EXPECT_EQ(item.FontSize, 13);
         const auto bits = std::uint32_t(item.Color);
         EXPECT_EQ(bits & 0xFFFF00u, 0x8C8C00u) << "green and blue are 140";
         EXPECT_GE(bits & 0xFFu, 125u);
         EXPECT_LE(bits & 0xFFu, 224u);
-        EXPECT_EQ(item.BoxLeft, x);
-        EXPECT_EQ(item.BoxTop, 0);
-        x += item.BoxWidth;
     }
     EXPECT_EQ(panel.Bitmap->Width(), 450);
     EXPECT_EQ(panel.Bitmap->Height(), 150);

@@ -3,6 +3,7 @@
 #include "atspi/Announcer.h"
 
 #include "support/ProgramFixture.h"
+#include "support/SampleText.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,8 +13,6 @@ using atspi::AccessibleEvent;
 using Kind = AccessibleEvent::Kind;
 
 namespace {
-
-const std::u32string SampleText = U"天外有藍天，视野宽广无限。にちほん";
 
 // A bridge that hands what the component library reports to an Announcer and keeps what it
 // says at the end of each dispatch.
@@ -72,7 +71,7 @@ TEST_F(AnnouncerTest, ARefreshSaysTheTextOnceAndTicksThatOnlyRecolourSayNothing)
     EXPECT_EQ(inserted.Source, &Panel());
     EXPECT_EQ(inserted.Offset, 0);
     EXPECT_EQ(inserted.Length, int(SampleText.size()));
-    EXPECT_EQ(inserted.Text, SampleText);
+    EXPECT_EQ(inserted.Text, SampleCodePoints());
 
     const std::vector<vcl::TColor> before = Colours();
     Wait(1000);

@@ -27,12 +27,6 @@ class HighDpiTest : public ProgramFixture, public ::testing::WithParamInterface<
 protected:
     HighDpiTest() : ProgramFixture(wsi::HeadlessOptions{GetParam().PixelsPerInch}) {}
 
-    void ClickButton1() {
-        const gdi::RECT bounds = Form1->Button1->BoundsRect();
-        screen_.Click((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-        Settle();
-    }
-
     // The height of the glyph cells a font of this many points gets at this resolution.
     static int CellHeight(const TFont& font) {
         return gdi::FontSystem::Current().Realise(font.LogFont()).Metrics().Height;
@@ -60,7 +54,7 @@ TEST_P(HighDpiTest, GlyphCellsAfterAClickAreThirteenPointsAtTheScreensResolution
     font.SetSize(13);
     ASSERT_EQ(font.Height(), -GetParam().GlyphPixels);
     const int cellHeight = CellHeight(font);
-    ClickButton1();
+    ClickButton();
     ASSERT_EQ(Panel().Glyphs.size(), 17u);
     for (const ODrawPanel::Item& item : Panel().Glyphs) {
         EXPECT_EQ(item.BoxHeight, cellHeight) << "glyph " << item.Code;

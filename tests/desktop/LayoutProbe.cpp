@@ -4,6 +4,7 @@
 //   layout_probe PPI
 #include "app/Unit1.h"
 #include "strip/ODrawPanel.h"
+#include "support/Button1.h"
 #include "support/StripPanel.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/startup/EmbeddedResources.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     const gdi::RECT button = Form1->Button1->BoundsRect();
     std::printf("%d %d\n", Form1->ClientWidth(), Form1->ClientHeight());
     std::printf("%d %d %d %d\n", button.left, button.top, button.right, button.bottom);
-    screen.Click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    ClickButton1(screen);
     vcl::Application->ProcessMessages();
     for (const ODrawPanel::Item& item : StripPanelOf(*Form1).Glyphs)
         std::printf("%d %d %d\n", item.BoxLeft, item.BoxWidth, item.BoxHeight);

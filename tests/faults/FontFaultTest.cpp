@@ -1,6 +1,7 @@
 // The program on a machine with fewer fonts than it expects.
 #include "gdi/FontSystem.h"
 #include "gdi/ScopedFontSystem.h"
+#include "support/GlyphRow.h"
 #include "support/ProgramFixture.h"
 
 #include <filesystem>
@@ -49,15 +50,9 @@ TEST_P(FontFaultTest, TheStripStillLaysOutInOneRowAndTicksOn) {
     ASSERT_TRUE(boxes_.Boxes().empty()) << boxes_.Boxes()[0].Text;
     const ODrawPanel& panel = Panel();
     ASSERT_EQ(panel.Glyphs.size(), 17u);
-    int x = 0;
-    for (const ODrawPanel::Item& item : panel.Glyphs) {
-        EXPECT_EQ(item.BoxLeft, x);
-        EXPECT_EQ(item.BoxTop, 0);
-        EXPECT_GE(item.BoxWidth, 0);
-        EXPECT_EQ(item.BoxHeight, panel.Glyphs.front().BoxHeight);
-        x += item.BoxWidth;
-    }
-    EXPECT_LE(x, 450);
+    EXPECT_TRUE(TilesOneRow(panel.Glyphs));
+    EXPECT_TRUE(AllAsTallAsTheFirst(panel.Glyphs));
+    EXPECT_LE(RowEnd(panel.Glyphs), 450);
     EXPECT_EQ(panel.Bitmap->Surface().GetPixel(449, 149), White);
 
     screen_.MouseMove(panel.Glyphs[3].BoxLeft, 5);

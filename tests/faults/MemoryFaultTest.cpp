@@ -1,5 +1,6 @@
 // The refresh command when memory runs out, through a failing operator new.
 #include "FailingAllocator.h"
+#include "support/Button1.h"
 #include "support/ProgramFixture.h"
 
 #include <cstdio>
@@ -90,13 +91,13 @@ TEST(MemoryFaultSweep, AnyFailingAllocationOfAClickLeavesAWorkingProgram) {
             vcl::Application->CreateForm(Form1);
             Form1->Show();
             vcl::Application->ProcessMessages();
-            screen.Click(492, 29); // scripted before arming: only the program's allocations count
+            ClickButton1(screen); // scripted before arming: only the program's allocations count
             FailingAllocator::FailAfter(failing);
             vcl::Application->ProcessMessages();
             FailingAllocator::Disarm();
             ExpectStoppedCleanly(boxes);
             const std::size_t errors = boxes.Boxes().size();
-            screen.Click(492, 29);
+            ClickButton1(screen);
             vcl::Application->ProcessMessages();
             EXPECT_EQ(boxes.Boxes().size(), errors);
             EXPECT_EQ(StripPanelOf(*Form1).Glyphs.size(), 17u);

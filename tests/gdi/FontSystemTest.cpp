@@ -2,6 +2,7 @@
 #include "gdi/FontSubstitute.h"
 #include "gdi/Gdi.h"
 #include "gdi/RealisedFont.h"
+#include "support/SampleText.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@ using test::DejaVuSans;
 using test::NotoSansCjk;
 
 constexpr COLORREF White = RGB(255, 255, 255);
-
-const std::u16string CjkText = u"天外有藍天，视野宽广无限。にちほん";
 
 LogFont Font(const std::string& face, int height) {
     LogFont font;
@@ -256,7 +255,7 @@ TEST(FontSystemTest, BitmapOnlyFaceIsAFallback) {
 void ExpectCjkFallback(FontSystem& system, const std::string& face) {
     const RealisedFont& font = system.Realise(Font(face, -17));
     const Surface missing = Drawn(font, u'\xFFFF');
-    for (const char16_t unit : CjkText) {
+    for (const char16_t unit : SampleText) {
         SCOPED_TRACE(testing::Message() << "U+" << std::hex << int(unit));
         EXPECT_TRUE(font.HasGlyph(unit));
         EXPECT_EQ(font.FamilyFor(unit).rfind("Noto Sans CJK", 0), 0u) << font.FamilyFor(unit);
@@ -269,13 +268,13 @@ void ExpectCjkFallback(FontSystem& system, const std::string& face) {
     DeviceContext dc(surface);
     dc.SelectFont(font.Request());
     RECT rect{0, 0, 0, 0};
-    EXPECT_EQ(DrawTextW(&dc, CjkText.c_str(), -1, &rect, 0xC20), font.Metrics().Height);
+    EXPECT_EQ(DrawTextW(&dc, SampleText.data(), -1, &rect, 0xC20), font.Metrics().Height);
     EXPECT_EQ(rect.bottom, font.Metrics().Height);
-    EXPECT_EQ(rect.right, font.TextWidth(CjkText));
+    EXPECT_EQ(rect.right, font.TextWidth(SampleText));
     // Another size of the same request reuses the fallback order.
     const std::size_t sorts = system.Statistics().FallbackSorts;
     EXPECT_EQ(sorts, 1u);
-    EXPECT_TRUE(system.Realise(Font(face, -30)).HasGlyph(CjkText[0]));
+    EXPECT_TRUE(system.Realise(Font(face, -30)).HasGlyph(SampleText[0]));
     EXPECT_EQ(system.Statistics().FallbackSorts, sorts);
 }
 
@@ -289,7 +288,7 @@ TEST(FontSystemTest, CjkFallsBackToNotoWithTheLatinCell) {
     ExpectCjkFallback(fonts->System(), "DejaVu Sans");
 }
 
-TEST(FontSystemTest, SystemFontsDrawTheCjkTextThroughFallback) {
+TEST(FontSystemTest, SystemFontsDrawTheSampleTextThroughFallback) {
     if (!test::Installed(NotoSansCjk))
         GTEST_SKIP() << NotoSansCjk << " is not installed";
     const auto fonts = std::make_unique<ScopedFontSystem>(FontSystem::FromSystemConfig());

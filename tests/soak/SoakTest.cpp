@@ -1,6 +1,8 @@
 // The real main form under a long, reproducible run of timer ticks, mouse moves, clicks, window
 // resizes and repaint requests. GLYPHSTRIP_SOAK_TICKS sets the number of ticks (default 3000).
 #include "gdi/FontSystem.h"
+#include "support/Button1.h"
+#include "support/GlyphRow.h"
 #include "support/ProgramFixture.h"
 
 #include <array>
@@ -67,7 +69,8 @@ protected:
     void Click() {
         const int where = Uniform(0, 2);
         if (where == 0) {
-            screen_.Click(492 + Uniform(-30, 30), 29 + Uniform(-10, 10));
+            const gdi::POINT centre = Button1Centre();
+            screen_.Click(centre.x + Uniform(-30, 30), centre.y + Uniform(-10, 10));
         } else if (where == 1) {
             screen_.Click(448 + Uniform(0, 1), Uniform(13, 45));
         } else {
@@ -117,17 +120,6 @@ protected:
     std::array<int, 4> actionCounts_{};
 };
 
-void ExpectTiledRow(const ODrawPanel& panel) {
-    int x = 0;
-    for (const ODrawPanel::Item& item : panel.Glyphs) {
-        EXPECT_EQ(item.BoxLeft, x);
-        EXPECT_EQ(item.BoxTop, 0);
-        EXPECT_GT(item.BoxWidth, 0);
-        EXPECT_EQ(item.BoxHeight, panel.Glyphs.front().BoxHeight);
-        x += item.BoxWidth;
-    }
-}
-
 bool InsideSomeCell(const ODrawPanel& panel, int x, int y) {
     for (const ODrawPanel::Item& item : panel.Glyphs)
         if (x >= item.BoxLeft && x < item.BoxLeft + item.BoxWidth && y >= item.BoxTop &&
@@ -160,12 +152,15 @@ TEST_F(SoakTest, ManyTicksAmidRandomInputLeaveAWholeStripAndFlatMemory) {
             quarters.push_back(Measure());
     }
     Report(ticks, quarters);
-    screen_.Click(492, 29); // the timer may never have started if no click hit the button
+    ClickButton1(screen_); // the timer may never have started if no click hit the button
     Tick();
 
     const ODrawPanel& panel = Panel();
     ASSERT_EQ(panel.Glyphs.size(), 17u);
-    ExpectTiledRow(panel);
+    EXPECT_TRUE(TilesOneRow(panel.Glyphs));
+    EXPECT_TRUE(AllAsTallAsTheFirst(panel.Glyphs));
+    for (const ODrawPanel::Item& item : panel.Glyphs)
+        EXPECT_GT(item.BoxWidth, 0);
     ExpectWhiteOutsideCells(panel);
     EXPECT_TRUE(Form1->Timer1->Enabled());
     EXPECT_TRUE(boxes_.Boxes().empty());

@@ -1,4 +1,5 @@
 #include "strip/ODrawPanel.h"
+#include "support/SampleText.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -6,8 +7,6 @@
 using vcl::TColor;
 
 namespace {
-
-const std::u16string SampleText = u"天外有藍天，视野宽广无限。にちほん";
 
 std::vector<std::uint16_t> Codes(const ODrawPanel& panel) {
     std::vector<std::uint16_t> codes;
@@ -20,7 +19,7 @@ std::vector<std::uint16_t> Codes(const ODrawPanel& panel) {
 
 TEST(GlyphListTest, AppendTextMakesOneRecordPerCodeUnitWithDefaults) {
     ODrawPanel panel(nullptr);
-    panel.AppendText(SampleText);
+    panel.AppendText(std::u16string(SampleText));
     const std::vector<std::uint16_t> expected{0x5929, 0x5916, 0x6709, 0x85CD, 0x5929, 0xFF0C,
                                               0x89C6, 0x91CE, 0x5BBD, 0x5E7F, 0x65E0, 0x9650,
                                               0x3002, 0x306B, 0x3061, 0x307B, 0x3093};

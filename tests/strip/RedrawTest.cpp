@@ -1,6 +1,8 @@
 #include "gdi/FontSystem.h"
 #include "gdi/RealisedFont.h"
 #include "strip/ODrawPanel.h"
+#include "support/GlyphRow.h"
+#include "support/SampleText.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/forms/TForm.h"
 #include "vcl/resources/ResourceTable.h"
@@ -15,7 +17,6 @@ using namespace vcl;
 
 namespace {
 
-const std::u16string SampleText = u"天外有藍天，视野宽广无限。にちほん";
 constexpr gdi::COLORREF White = gdi::RGB(255, 255, 255);
 constexpr gdi::COLORREF Black = gdi::RGB(0, 0, 0);
 
@@ -49,10 +50,10 @@ protected:
         return gdi::FontSystem::Current().Realise(font.LogFont());
     }
 
-    void Fill(const std::u16string& text, int points, TColor color) {
+    void Fill(std::u16string_view text, int points, TColor color) {
         ODrawPanel& panel = Panel();
         panel.Glyphs.clear();
-        panel.AppendText(text);
+        panel.AppendText(std::u16string(text));
         for (int i = 0; i < int(panel.Glyphs.size()); ++i) {
             panel.SetItemFontSize(i, points);
             panel.SetItemColor(i, color);
@@ -92,33 +93,25 @@ TEST_F(RedrawTest, BoxesTileTheRowWithTheMeasuredAdvancesAndCellHeight) {
     Fill(SampleText, 13, TColor(0x008C8C9A));
     Panel().Redraw();
     const gdi::RealisedFont& font = FontAt(13);
-    int x = 0;
+    EXPECT_TRUE(TilesOneRow(Panel().Glyphs));
     for (const ODrawPanel::Item& item : Panel().Glyphs) {
-        EXPECT_EQ(item.BoxLeft, x);
-        EXPECT_EQ(item.BoxTop, 0);
         EXPECT_EQ(item.BoxWidth, font.Advance(char16_t(item.Code)));
         EXPECT_EQ(item.BoxHeight, font.Metrics().Height);
         EXPECT_GT(item.BoxWidth, 0);
-        x += item.BoxWidth;
     }
 }
 
 TEST_F(RedrawTest, MixedSizesShareTheTopEdgeAndGlyphsPastTheEdgeKeepTheirBoxes) {
     ODrawPanel& panel = Panel();
-    Fill(SampleText + SampleText, 13, clRed);
+    Fill(std::u16string(SampleText).append(SampleText), 13, clRed);
     const int sizes[] = {8, 40, 13, 25};
     for (int i = 0; i < int(panel.Glyphs.size()); ++i)
         panel.SetItemFontSize(i, sizes[i % 4]);
     panel.Redraw();
-    int x = 0;
-    for (const ODrawPanel::Item& item : panel.Glyphs) {
-        const gdi::RealisedFont& font = FontAt(item.FontSize);
-        EXPECT_EQ(item.BoxTop, 0);
-        EXPECT_EQ(item.BoxLeft, x);
-        EXPECT_EQ(item.BoxHeight, font.Metrics().Height);
-        x += item.BoxWidth;
-    }
-    EXPECT_GT(x, 450) << "the row must run past the bitmap for this test";
+    EXPECT_TRUE(TilesOneRow(panel.Glyphs));
+    for (const ODrawPanel::Item& item : panel.Glyphs)
+        EXPECT_EQ(item.BoxHeight, FontAt(item.FontSize).Metrics().Height);
+    EXPECT_GT(RowEnd(panel.Glyphs), 450) << "the row must run past the bitmap for this test";
 }
 
 TEST_F(RedrawTest, CellsAreWhiteInkHasTheGlyphColourAndTheRestIsUntouched) {

@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "strip/ODrawPanel.h"
+#include "support/Button1.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/StripPanel.h"
 #include "vcl/forms/TApplication.h"
@@ -43,9 +44,9 @@ protected:
     // Delivers everything queued and lets whatever is due run.
     void Settle() const { vcl::Application->ProcessMessages(); }
 
-    // A click at Button1's centre in the stored layout, as a person makes it.
+    // A click at Button1's centre, as a person makes it.
     void ClickButton() {
-        screen_.Click(492, 29);
+        ClickButton1(screen_);
         Settle();
     }
     // Lets `ms` pass on the clock and the program act on what became due.
