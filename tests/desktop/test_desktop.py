@@ -23,9 +23,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import x11harness  # noqa: E402
+from layoutprobe import Layout  # noqa: E402
 
 PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
-PROBE = os.environ.get("LAYOUT_PROBE", "layout_probe")
 BUILD_DIR = os.environ.get("BUILD_DIR", ".")
 MAIN_ICON = os.environ.get("MAIN_ICON", "MainIcon.ico")
 LICENSE = os.environ.get("LICENSE", "LICENSE")
@@ -42,18 +42,6 @@ MANUAL_PAGE = "usr/share/man/man1/glyphstrip.1.gz"
 METAINFO = "usr/share/metainfo/org.glyphstrip.glyphstrip.metainfo.xml"
 COPYRIGHT = "usr/share/doc/glyphstrip/copyright"
 CHANGELOG = "usr/share/doc/glyphstrip/changelog.gz"
-
-
-class Layout:
-    """What the program shows at one resolution, as the headless run of the real form gives it."""
-
-    def __init__(self, ppi):
-        result = subprocess.run([PROBE, str(ppi)], capture_output=True, check=True, timeout=30)
-        rows = [[int(n) for n in line.split()] for line in result.stdout.decode().splitlines()]
-        self.client = tuple(rows[0])
-        left, top, right, bottom = rows[1]
-        self.button_centre = ((left + right) // 2, (top + bottom) // 2)
-        self.boxes = rows[2:]  # left, width, height of each glyph
 
 
 def reddish_glyph_pixel(image, box):

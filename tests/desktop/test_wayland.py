@@ -21,7 +21,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import swayharness  # noqa: E402
 import x11harness  # noqa: E402
-from test_desktop import (BUTTON_FACE, WHITE, Layout, outlined, reddish_glyph_pixel,  # noqa: E402
+from layoutprobe import Layout  # noqa: E402
+from test_desktop import (BUTTON_FACE, WHITE, outlined, reddish_glyph_pixel,  # noqa: E402
                           strip_empty, strip_filled)
 
 PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")

@@ -3,7 +3,7 @@ person would use it.
 
 Paths come from GLYPHSTRIP (the program), COLOUR_PROBE (which prints, from fresh processes, the
 glyph boxes laid out with this machine's fonts and the first numbers of the C library's
-generator) and X11_SEND_DELETE_WINDOW (the close helper).
+generator), LAYOUT_PROBE (where Button1 is) and X11_SEND_DELETE_WINDOW (the close helper).
 """
 
 import os
@@ -15,6 +15,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import x11harness  # noqa: E402
+from layoutprobe import Layout  # noqa: E402
 
 PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
 PROBE = os.environ.get("COLOUR_PROBE", "colour_probe")
@@ -23,7 +24,7 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 BUTTON_FACE = (240, 240, 240)
 HOT_BUTTON_FACE = (229, 241, 251)
-BUTTON_CENTRE = (492, 29)
+BUTTON_CENTRE = Layout(96).button_centre
 
 
 def probe(*arguments):

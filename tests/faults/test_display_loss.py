@@ -1,6 +1,6 @@
 """The real program when its display goes away under it: the X server it runs on is ended.
 
-GLYPHSTRIP names the program.
+GLYPHSTRIP names the program, LAYOUT_PROBE the probe that says where Button1 is.
 """
 
 import os
@@ -11,9 +11,10 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import x11harness  # noqa: E402
+from layoutprobe import Layout  # noqa: E402
 
 PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
-BUTTON_CENTRE = (492, 29)
+BUTTON_CENTRE = Layout(96).button_centre
 WHITE = (255, 255, 255)
 # How long the program may take to notice and end once the server is gone.
 DEADLINE = 1.0
