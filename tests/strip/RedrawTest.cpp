@@ -1,17 +1,11 @@
 #include "gdi/FontSystem.h"
 #include "gdi/RealisedFont.h"
 #include "strip/ODrawPanel.h"
+#include "support/ControlOnForm.h"
 #include "support/GlyphRow.h"
 #include "support/SampleText.h"
-#include "vcl/forms/TApplication.h"
-#include "vcl/forms/TForm.h"
-#include "vcl/resources/ResourceTable.h"
-#include "vcl/startup/Startup.h"
-#include "wsi/headless/HeadlessWindowSystem.h"
 
 #include <algorithm>
-#include <gtest/gtest.h>
-#include <memory>
 
 using namespace vcl;
 
@@ -22,22 +16,16 @@ constexpr gdi::COLORREF Black = gdi::RGB(0, 0, 0);
 
 // The strip panel where the main form has it, in the top-left corner of a 572 x 54 client area,
 // on the headless screen, shown and idle.
-class RedrawTest : public ::testing::Test {
+class RedrawTest : public ControlOnForm<ODrawPanel> {
 protected:
+    RedrawTest() : ControlOnForm({572, 54}, {0, 0, 450, 150}) {}
+
     void SetUp() override {
-        platform_ = std::make_unique<PlatformScope>(screen_, resources_, ProgramInfo{"", "", ""});
-        Application->CreateForm(form_);
-        form_->SetBounds(0, 0, 572, 54);
-        panel_ = new ODrawPanel(form_);
-        panel_->SetParent(form_);
-        panel_->SetBounds(0, 0, 450, 150);
-        form_->Show();
-        Application->ProcessMessages();
+        ControlOnForm::SetUp();
         Panel().Bitmap->SetSize(450, 150);
     }
-    void TearDown() override { platform_.reset(); }
 
-    ODrawPanel& Panel() const { return *panel_; }
+    ODrawPanel& Panel() const { return *control_; }
     // What a person sees at (x, y) of the form's client area.
     gdi::COLORREF Seen(int x, int y) const {
         return screen_.Windows().front()->Screen().GetPixel(x, y);
@@ -79,12 +67,6 @@ protected:
                 return false;
         return true;
     }
-
-    wsi::HeadlessWindowSystem screen_;
-    ResourceTable resources_;
-    std::unique_ptr<PlatformScope> platform_;
-    TForm* form_ = nullptr;
-    ODrawPanel* panel_ = nullptr;
 };
 
 } // namespace
