@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/ScreenResolution.h"
+
 namespace wsi {
 
 // How the in-memory screen looks to the program.
 struct HeadlessOptions {
-    int PixelsPerInch = 96;
+    int PixelsPerInch = base::DefaultPixelsPerInch;
     int ScreenWidth = 1920;
     int ScreenHeight = 1080;
 };

@@ -1,5 +1,6 @@
 #include "wsi/wayland/WaylandWindowSystem.h"
 
+#include "base/ScreenResolution.h"
 #include "wsi/LostConnection.h"
 #include "wsi/wayland/WaylandBackend.h"
 #include "wsi/wayland/WaylandWindow.h"
@@ -17,8 +18,6 @@
 namespace wsi {
 
 namespace {
-
-constexpr int BasePixelsPerInch = 96;
 
 Millis MonotonicMillis() {
     timespec now{};
@@ -88,7 +87,7 @@ void WaylandWindowSystem::RemoveWatch(DescriptorWatch& watch) {
 }
 
 int WaylandWindowSystem::PixelsPerInch() const {
-    return BasePixelsPerInch * connection_.Scale();
+    return base::DefaultPixelsPerInch * connection_.Scale();
 }
 
 void WaylandWindowSystem::Register(WaylandWindow& window) {

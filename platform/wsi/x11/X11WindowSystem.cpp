@@ -1,5 +1,6 @@
 #include "wsi/x11/X11WindowSystem.h"
 
+#include "base/ScreenResolution.h"
 #include "wsi/DisplayUnavailable.h"
 #include "wsi/LostConnection.h"
 #include "wsi/x11/PutImagePresenter.h"
@@ -21,7 +22,6 @@ namespace wsi {
 
 namespace {
 
-constexpr int DefaultPixelsPerInch = 96;
 constexpr std::uint32_t LongestResourceText = 1 << 22; // in 4-byte units, as GetProperty counts
 
 std::string DisplayNameFor(const std::string& displayName) {
@@ -263,7 +263,7 @@ Millis X11WindowSystem::Now() const {
 }
 
 int X11WindowSystem::PixelsPerInch() const {
-    return resources_.PixelsPerInch.value_or(DefaultPixelsPerInch);
+    return resources_.PixelsPerInch.value_or(base::DefaultPixelsPerInch);
 }
 
 gdi::SIZE X11WindowSystem::ScreenSize() const {
