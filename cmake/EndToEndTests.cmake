@@ -3,26 +3,44 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # pyatspi and the GObject bindings it needs are Debian's packages, for Debian's own python3.
 find_program(SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
 
+set(GLYPHSTRIP_UNITTEST_LISTER ${CMAKE_CURRENT_LIST_DIR}/unittest_methods.py)
+
+# glyphstrip_unittest_methods(OUT_VAR SCRIPT): sets OUT_VAR to the Class.test_method names of
+# the unittest tests SCRIPT defines, read from its source. They are kept in the cache with the
+# digest of the script and of the reader, so configuring again costs no Python while neither
+# has changed; either changing makes CMake configure again.
+function(glyphstrip_unittest_methods out_var script)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${script} ${GLYPHSTRIP_UNITTEST_LISTER})
+    file(SHA256 ${script} script_digest)
+    file(SHA256 ${GLYPHSTRIP_UNITTEST_LISTER} lister_digest)
+    string(MAKE_C_IDENTIFIER "GLYPHSTRIP_UNITTESTS_${script}" cached)
+    if(NOT "${${cached}_DIGEST}" STREQUAL "${script_digest}${lister_digest}")
+        execute_process(
+            COMMAND ${Python3_EXECUTABLE} ${GLYPHSTRIP_UNITTEST_LISTER} ${script}
+            OUTPUT_VARIABLE tests
+            RESULT_VARIABLE failed
+            OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(failed OR NOT tests)
+            message(FATAL_ERROR "no unittest tests found in ${script}")
+        endif()
+        string(REPLACE "\n" ";" tests "${tests}")
+        set(${cached} "${tests}" CACHE INTERNAL "")
+        set(${cached}_DIGEST "${script_digest}${lister_digest}" CACHE INTERNAL "")
+    endif()
+    set(${out_var} "${${cached}}" PARENT_SCOPE)
+endfunction()
+
 # glyphstrip_e2e_tests(PREFIX SCRIPT [INTERPRETER python] [ENVIRONMENT env...]): one CTest entry
 # PREFIX.Class.test_method per unittest test that SCRIPT defines, each run on its own, so they
-# run in parallel and a failure names its test. The tests are read from the script's source, and
-# CMake configures again whenever the script changes, so a new test is never left out.
+# run in parallel and a failure names its test. A test added to the script is never left out.
 function(glyphstrip_e2e_tests prefix script)
     cmake_parse_arguments(ARG "" "INTERPRETER" "ENVIRONMENT" ${ARGN})
     if(NOT ARG_INTERPRETER)
         set(ARG_INTERPRETER ${Python3_EXECUTABLE})
     endif()
     set(path ${CMAKE_CURRENT_SOURCE_DIR}/${script})
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
-    execute_process(
-        COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/unittest_methods.py ${path}
-        OUTPUT_VARIABLE tests
-        RESULT_VARIABLE failed
-        OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(failed OR NOT tests)
-        message(FATAL_ERROR "no unittest tests found in ${script}")
-    endif()
-    string(REPLACE "\n" ";" tests "${tests}")
+    glyphstrip_unittest_methods(tests ${path})
     foreach(test IN LISTS tests)
         add_test(NAME ${prefix}.${test} COMMAND ${ARG_INTERPRETER} ${path} -v ${test})
         set_tests_properties(${prefix}.${test} PROPERTIES
