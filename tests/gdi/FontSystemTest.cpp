@@ -288,7 +288,7 @@ TEST(FontSystemTest, CjkFallsBackToNotoWithTheLatinCell) {
     ExpectCjkFallback(fonts->System(), "DejaVu Sans");
 }
 
-TEST(FontSystemTest, SystemFontsDrawTheSampleTextThroughFallback) {
+TEST(FontSystemTest, SystemFontsDrawTheCjkTextThroughFallback) {
     if (!test::Installed(NotoSansCjk))
         GTEST_SKIP() << NotoSansCjk << " is not installed";
     const auto fonts = std::make_unique<ScopedFontSystem>(FontSystem::FromSystemConfig());
