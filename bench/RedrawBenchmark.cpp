@@ -21,7 +21,8 @@ BENCHMARK(RedrawSampleStrip)->Unit(benchmark::kMicrosecond);
 void CopyRect(const gdi::Surface& from, gdi::Surface& to, const gdi::RECT& rect) {
     const std::size_t bytes = std::size_t(rect.Width()) * sizeof(gdi::Surface::Pixel);
     for (int y = rect.top; y < rect.bottom; ++y)
-        std::memcpy(to.Row(y) + rect.left, from.Row(y) + rect.left, bytes);
+        std::memcpy(to.WriteArea({rect.left, y, rect.right, y + 1}), from.Row(y) + rect.left,
+                    bytes);
 }
 
 // The floor for a redraw: a plain copy of the pixels the redraw writes, that is every glyph's

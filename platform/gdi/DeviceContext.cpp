@@ -124,10 +124,9 @@ void DeviceContext::FillDevice(RECT deviceRect, COLORREF color) {
     if (deviceRect.IsEmpty())
         return;
     const Surface::Pixel pixel = Surface::ToPixel(color);
-    for (int y = deviceRect.top; y < deviceRect.bottom; ++y) {
-        Surface::Pixel* row = target_->Row(y);
-        std::fill(row + deviceRect.left, row + deviceRect.right, pixel);
-    }
+    Surface::Pixel* row = target_->WriteArea(deviceRect);
+    for (int y = deviceRect.top; y < deviceRect.bottom; ++y, row += target_->Width())
+        std::fill_n(row, deviceRect.Width(), pixel);
     Damage(deviceRect);
 }
 
@@ -170,18 +169,36 @@ void DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& sour
     const RECT dest = IntersectRect(OffsetRect(sourceRect, shift.x, shift.y), Clip());
     if (dest.IsEmpty())
         return;
-    const Surface& from = source.Target();
-    const int width = dest.Width();
+    Surface& from = source.Target();
+    const bool sameSurface = &from == target_;
+    // Over an earlier copy of the same picture that nothing has touched since, only what the
+    // source changed since that copy can differ.
+    RECT differing = dest;
+    if (const auto& last = target_->LastCopy(); !sameSurface && last &&
+                                                last->Own == target_->CurrentVersion() &&
+                                                last->Shift == shift && last->Area == dest)
+        differing =
+            IntersectRect(dest, OffsetRect(from.ChangedSince(last->Source), shift.x, shift.y));
+    const RECT changed = CopyDiffering(from, shift, differing, sameSurface && shift.y > 0);
+    if (!changed.IsEmpty())
+        Damage(changed);
+    if (sameSurface)
+        return;
+    from.ForgetChanges();
+    target_->SetLastCopy({from.CurrentVersion(), shift, dest, target_->CurrentVersion()});
+}
+
+RECT DeviceContext::CopyDiffering(const Surface& from, POINT shift, const RECT& area,
+                                  bool upwards) {
+    const int width = area.Width();
     const std::size_t bytes = std::size_t(width) * sizeof(Surface::Pixel);
-    // Within one surface a copy downwards must start from the bottom row.
-    const bool upwards = &from == target_ && shift.y > 0;
     // Only what differs counts as changed, so copying a picture over itself (a strip redrawn in
     // place, say) leaves just its new pixels to present.
     RECT changed{};
-    for (int i = 0; i < dest.Height(); ++i) {
-        const int row = upwards ? dest.bottom - 1 - i : dest.top + i;
-        const Surface::Pixel* in = from.Row(row - shift.y) + (dest.left - shift.x);
-        Surface::Pixel* out = target_->Row(row) + dest.left;
+    for (int i = 0; i < area.Height(); ++i) {
+        const int row = upwards ? area.bottom - 1 - i : area.top + i;
+        const Surface::Pixel* in = from.Row(row - shift.y) + (area.left - shift.x);
+        const Surface::Pixel* out = target_->Row(row) + area.left;
         if (std::memcmp(out, in, bytes) == 0)
             continue;
         int first = 0;
@@ -190,11 +207,10 @@ void DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& sour
         int last = width - 1;
         while (out[last] == in[last])
             --last;
-        std::memmove(out, in, bytes);
-        changed = UnionRect(changed, {dest.left + first, row, dest.left + last + 1, row + 1});
+        std::memmove(target_->WriteArea({area.left, row, area.right, row + 1}), in, bytes);
+        changed = UnionRect(changed, {area.left + first, row, area.left + last + 1, row + 1});
     }
-    if (!changed.IsEmpty())
-        Damage(changed);
+    return changed;
 }
 
 void DeviceContext::TextOut(int x, int y, std::u16string_view text) {
@@ -223,12 +239,14 @@ void DeviceContext::BlendGlyph(POINT pen, const GlyphBitmap& glyph, COLORREF col
     const std::uint8_t* coverage = glyph.Coverage.data() +
                                    std::size_t(area.top - box.top) * rowBytes +
                                    std::size_t(area.left - box.left) * pixelBytes;
+    Surface::Pixel* row = target_->WriteArea(area);
+    const int stride = target_->Width();
     if (glyph.PerChannel)
-        for (int y = area.top; y < area.bottom; ++y, coverage += rowBytes)
-            BlendSubpixelRow(target_->Row(y) + area.left, coverage, area.Width(), ink);
+        for (int y = area.top; y < area.bottom; ++y, coverage += rowBytes, row += stride)
+            BlendSubpixelRow(row, coverage, area.Width(), ink);
     else
-        for (int y = area.top; y < area.bottom; ++y, coverage += rowBytes)
-            BlendRow(target_->Row(y) + area.left, coverage, area.Width(), ink);
+        for (int y = area.top; y < area.bottom; ++y, coverage += rowBytes, row += stride)
+            BlendRow(row, coverage, area.Width(), ink);
     Damage(area);
 }
 

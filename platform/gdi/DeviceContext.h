@@ -74,6 +74,9 @@ public:
 
 private:
     void FillDevice(RECT deviceRect, COLORREF color);
+    // Copies the rows of `area` that differ from `from` at `area` less `shift`, from the bottom
+    // row up when `upwards`; returns the rectangle of the pixels that differed.
+    RECT CopyDiffering(const Surface& from, POINT shift, const RECT& area, bool upwards);
     void BlendGlyph(POINT pen, const GlyphBitmap& glyph, COLORREF color);
     void DrawFontLines(POINT cellOrigin, int width, const RealisedFont& font);
     void Damage(const RECT& deviceRect);

@@ -79,8 +79,8 @@ void Log(const wsi::Event& event) {
 void Fill(gdi::Surface& surface, const gdi::RECT& rect, gdi::COLORREF colour) {
     const gdi::RECT area = gdi::IntersectRect(rect, surface.Bounds());
     for (int y = area.top; y < area.bottom; ++y) {
-        std::fill(surface.Row(y) + area.left, surface.Row(y) + area.right,
-                  gdi::Surface::ToPixel(colour));
+        std::fill_n(surface.WriteArea({area.left, y, area.right, y + 1}), area.Width(),
+                    gdi::Surface::ToPixel(colour));
     }
 }
 

@@ -171,6 +171,70 @@ TEST(DeviceContextTest, BitBltReportsOnlyThePixelsItChanged) {
     EXPECT_EQ(to.GetPixel(5, 3), Blue);
 }
 
+struct RecopyCase {
+    const char* Name;
+    // Done between two copies of `from` onto the same place of `to`.
+    std::function<void(Surface& from, Surface& to)> Between;
+};
+
+class BitBltRecopyTest : public testing::TestWithParam<RecopyCase> {};
+
+// A copy over an earlier copy looks only at what the source changed since, and only while
+// nothing else has written either side in a way it cannot see: whatever happened between the
+// copies, the second leaves the destination equal to the source and reports what differed.
+TEST_P(BitBltRecopyTest, LeavesTheDestinationEqualToTheSource) {
+    Surface from(8, 6, White);
+    Surface to(12, 10, Blue);
+    DeviceContext dest(to);
+    const auto copy = [&] {
+        DeviceContext source(from);
+        dest.BitBlt(2, 3, 8, 6, source, 0, 0);
+    };
+    copy();
+    GetParam().Between(from, to);
+    const Surface between(to);
+    RECT damage{};
+    dest.SetDamageSink(&damage);
+    copy();
+
+    RECT differed{};
+    ExpectPixels(to, [&](int x, int y) {
+        const bool inCopy = RECT{2, 3, 10, 9}.Contains(x, y);
+        const COLORREF expected = inCopy ? from.GetPixel(x - 2, y - 3) : between.GetPixel(x, y);
+        if (expected != between.GetPixel(x, y))
+            differed = UnionRect(differed, {x, y, x + 1, y + 1});
+        return expected;
+    });
+    EXPECT_EQ(damage, differed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Between, BitBltRecopyTest,
+    testing::Values(
+        RecopyCase{"Nothing", [](Surface&, Surface&) {}},
+        RecopyCase{"SourceDrawnOn",
+                   [](Surface& from, Surface&) {
+                       DeviceContext(from).FillRect({1, 2, 4, 3}, {BS_SOLID, Red});
+                   }},
+        RecopyCase{"DestinationDrawnOn",
+                   [](Surface&, Surface& to) {
+                       DeviceContext(to).FillRect({0, 0, 12, 10}, {BS_SOLID, Green});
+                   }},
+        RecopyCase{"DestinationPixelSet", [](Surface&, Surface& to) { to.SetPixel(5, 5, Red); }},
+        RecopyCase{"SourceReplaced", [](Surface& from, Surface&) { from = Surface(8, 6, Green); }},
+        RecopyCase{"SourceDrawnOnThenCopiedElsewhere",
+                   [](Surface& from, Surface&) {
+                       from.SetPixel(0, 0, Red);
+                       Surface other(8, 6, Blue);
+                       DeviceContext(other).BitBlt(0, 0, 8, 6, DeviceContext(from), 0, 0);
+                   }},
+        RecopyCase{"DestinationCopiedOverFromElsewhere",
+                   [](Surface&, Surface& to) {
+                       Surface other(12, 10, Red);
+                       DeviceContext(to).BitBlt(0, 0, 12, 10, DeviceContext(other), 0, 0);
+                   }}),
+    [](const testing::TestParamInfo<RecopyCase>& param) { return param.param.Name; });
+
 TEST(DeviceContextTest, BitBltWithinOneSurfaceCopiesOverlapsIntact) {
     for (const POINT shift : {POINT{1, 2}, POINT{-2, -1}, POINT{3, 0}}) {
         Surface surface(12, 12, White);

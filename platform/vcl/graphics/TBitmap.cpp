@@ -49,7 +49,7 @@ void TBitmap::SetSize(int width, int height) {
     const int keepWidth = std::min(width, Width());
     const int keepHeight = std::min(height, Height());
     for (int y = 0; y < keepHeight; ++y)
-        std::copy_n(surface_.Row(y), keepWidth, resized.Row(y));
+        std::copy_n(surface_.Row(y), keepWidth, resized.WriteArea({0, y, keepWidth, y + 1}));
     surface_ = std::move(resized);
 }
 

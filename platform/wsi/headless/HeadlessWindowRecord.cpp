@@ -41,7 +41,7 @@ void HeadlessWindowRecord::Present(const gdi::RECT& rect) {
     }
     for (int y = area.top; y < area.bottom; ++y) {
         std::copy(pixels_.Row(y) + area.left, pixels_.Row(y) + area.right,
-                  screen_.Row(y) + area.left);
+                  screen_.WriteArea({area.left, y, area.right, y + 1}));
     }
 }
 
