@@ -230,26 +230,36 @@ std::unique_ptr<Window> X11WindowSystem::CreateWindow(const WindowParams& params
 }
 
 std::optional<Event> X11WindowSystem::WaitEvent(std::optional<Millis> deadline) {
+    // The socket is read only once the wait has found something on it: a caller looks with
+    // PollEvent before it waits, and a wait that ends on the deadline reads nothing.
+    bool readSocket = false;
     for (;;) {
-        if (auto event = PollEvent())
+        if (auto event = NextEvent(readSocket))
             return event;
         Flush();
         if (deadline && Now() >= *deadline)
             return std::nullopt;
-        if (Sleep(deadline))
+        const Wake wake = Sleep(deadline);
+        if (wake.WatchServed)
             return std::nullopt;
+        readSocket = wake.ConnectionStirred;
     }
 }
 
 std::optional<Event> X11WindowSystem::PollEvent() {
+    return NextEvent(true);
+}
+
+std::optional<Event> X11WindowSystem::NextEvent(bool readSocket) {
     if (signals_.TakeRequest()) {
         Event close;
         close.Type = Event::Kind::CloseRequested;
         close.Target = windows_.empty() ? nullptr : windows_.front();
         return close;
     }
-    // XCB hands out what it has queued first, then reads what the socket holds.
-    while (const x11::XcbReply<xcb_generic_event_t> report{xcb_poll_for_event(connection_.get())}) {
+    // XCB hands out what it has queued first, then, when asked to, reads what the socket holds.
+    const auto next = readSocket ? xcb_poll_for_event : xcb_poll_for_queued_event;
+    while (const x11::XcbReply<xcb_generic_event_t> report{next(connection_.get())}) {
         presenter_->Seen(report->full_sequence);
         if (auto event = translator_->Translate(*report, windows_))
             return event;
@@ -338,11 +348,11 @@ bool X11WindowSystem::AddWatch(DescriptorWatch& watch) {
     return true;
 }
 
-bool X11WindowSystem::Sleep(std::optional<Millis> deadline) {
-    std::vector<pollfd> descriptors{{xcb_get_file_descriptor(connection_.get()), POLLIN, 0},
-                                    {signals_.WakeDescriptor(), POLLIN, 0}};
+X11WindowSystem::Wake X11WindowSystem::Sleep(std::optional<Millis> deadline) {
+    descriptors_.assign({{xcb_get_file_descriptor(connection_.get()), POLLIN, 0},
+                         {signals_.WakeDescriptor(), POLLIN, 0}});
     std::optional<Millis> wake = deadline;
-    const std::size_t firstWatch = watches_.Prepare(descriptors, wake);
+    const std::size_t firstWatch = watches_.Prepare(descriptors_, wake);
     timespec timeout{};
     if (wake) {
         // To the nanosecond, so that the clock has reached the deadline on waking.
@@ -350,10 +360,10 @@ bool X11WindowSystem::Sleep(std::optional<Millis> deadline) {
             std::max<std::int64_t>(0, *wake * 1'000'000 - NowNanoseconds());
         timeout = {time_t(remaining / 1'000'000'000), long(remaining % 1'000'000'000)};
     }
-    // An interruption (a signal) only ends the sleep early; the caller looks again.
-    if (ppoll(descriptors.data(), descriptors.size(), wake ? &timeout : nullptr, nullptr) < 0)
-        return false;
-    return watches_.Serve(descriptors, firstWatch, Now());
+    // An interruption (a signal) only ends the sleep early; the caller looks again, everywhere.
+    if (ppoll(descriptors_.data(), descriptors_.size(), wake ? &timeout : nullptr, nullptr) < 0)
+        return {false, true};
+    return {watches_.Serve(descriptors_, firstWatch, Now()), descriptors_[0].revents != 0};
 }
 
 std::optional<gdi::RECT> X11WindowSystem::ClientAreaOnRoot(const Window* window) const {

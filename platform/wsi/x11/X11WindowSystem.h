@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <vector>
 #include <xcb/xcb.h>
@@ -71,8 +72,14 @@ private:
         void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
     };
 
-    // Returns whether a watch was served.
-    bool Sleep(std::optional<Millis> deadline);
+    struct Wake {
+        bool WatchServed = false;
+        bool ConnectionStirred = false; // the socket may hold something to read, or has closed
+    };
+
+    // The next report XCB has queued or, when `readSocket`, reads from the socket.
+    std::optional<Event> NextEvent(bool readSocket);
+    Wake Sleep(std::optional<Millis> deadline);
     void CheckConnection() const;
 
     std::unique_ptr<xcb_connection_t, Disconnector> connection_;
@@ -89,6 +96,7 @@ private:
     TerminationSignals signals_;
     std::vector<X11Window*> windows_; // in creation order
     WatchList watches_;
+    std::vector<pollfd> descriptors_; // of the last wait, kept for the next one
 };
 
 } // namespace wsi
