@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SharedLibrary.h"
+
 #include <memory>
 #include <systemd/sd-bus.h>
 
@@ -46,9 +48,9 @@ struct SdBus {
     decltype(&::sd_bus_error_set) sd_bus_error_set = nullptr;
 
 private:
-    SdBus() = default;
+    SdBus();
 
-    void* library_ = nullptr;
+    base::SharedLibrary library_;
 };
 
 } // namespace atspi

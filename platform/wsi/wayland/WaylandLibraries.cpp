@@ -2,9 +2,6 @@
 
 #include "wsi/DisplayUnavailable.h"
 
-#include <dlfcn.h>
-#include <string>
-
 namespace wsi {
 
 namespace {
@@ -12,35 +9,30 @@ namespace {
 constexpr const char* ClientLibrary = "libwayland-client.so.0";
 constexpr const char* KeyboardLibrary = "libxkbcommon.so.0";
 
-void* Open(const char* library) {
-    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        throw DisplayUnavailable(std::string("cannot load ") + library +
-                                 ", which the Wayland backend needs: " + dlerror());
+void Require(const base::SharedLibrary& library) {
+    if (!library.IsOpen()) {
+        throw DisplayUnavailable("cannot load " + library.Name() +
+                                 ", which the Wayland backend needs: " + library.Error());
     }
-    return handle;
 }
 
 template <class Function>
-void Resolve(void* handle, const char* library, Function& function, const char* name) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (function == nullptr) {
-        throw DisplayUnavailable(std::string(library) + " lacks " + name +
+void Resolve(const base::SharedLibrary& library, Function& function, const char* name) {
+    if (!library.Find(function, name)) {
+        throw DisplayUnavailable(library.Name() + " lacks " + name +
                                  ", which the Wayland backend needs");
     }
 }
 
 } // namespace
 
-void WaylandLibraries::Closer::operator()(void* library) const {
-    dlclose(library);
-}
+WaylandLibraries::WaylandLibraries() : client_(ClientLibrary), keyboard_(KeyboardLibrary) {}
 
 std::unique_ptr<WaylandLibraries> WaylandLibraries::Load() {
     std::unique_ptr<WaylandLibraries> libraries(new WaylandLibraries);
-    libraries->client_.reset(Open(ClientLibrary));
+    Require(libraries->client_);
     libraries->ResolveClient();
-    libraries->keyboard_.reset(Open(KeyboardLibrary));
+    Require(libraries->keyboard_);
     libraries->ResolveKeyboard();
     return libraries;
 }
@@ -49,7 +41,7 @@ WaylandLibraries::~WaylandLibraries() = default;
 
 void WaylandLibraries::ResolveClient() {
     const auto resolve = [this](auto& function, const char* name) {
-        Resolve(client_.get(), ClientLibrary, function, name);
+        Resolve(client_, function, name);
     };
     resolve(wl_display_connect, "wl_display_connect");
     resolve(wl_display_disconnect, "wl_display_disconnect");
@@ -72,7 +64,7 @@ void WaylandLibraries::ResolveClient() {
 
 void WaylandLibraries::ResolveKeyboard() {
     const auto resolve = [this](auto& function, const char* name) {
-        Resolve(keyboard_.get(), KeyboardLibrary, function, name);
+        Resolve(keyboard_, function, name);
     };
     resolve(xkb_context_new, "xkb_context_new");
     resolve(xkb_context_unref, "xkb_context_unref");

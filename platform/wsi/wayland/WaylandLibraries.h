@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SharedLibrary.h"
+
 #include <memory>
 #include <wayland-client-core.h>
 #include <xkbcommon/xkbcommon.h>
@@ -46,17 +48,12 @@ struct WaylandLibraries {
     decltype(&::xkb_state_mod_name_is_active) xkb_state_mod_name_is_active = nullptr;
 
 private:
-    struct Closer {
-        void operator()(void* library) const;
-    };
-    using Library = std::unique_ptr<void, Closer>;
-
-    WaylandLibraries() = default;
+    WaylandLibraries();
     void ResolveClient();
     void ResolveKeyboard();
 
-    Library client_;
-    Library keyboard_;
+    base::SharedLibrary client_;
+    base::SharedLibrary keyboard_;
 };
 
 // The libraries, loaded by the first call and kept until the program ends; it throws as Load

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace base {
+
+// A shared library opened while the program runs and closed with its one owner: for libraries
+// that only some starts need, so that the others never map them.
+class SharedLibrary {
+public:
+    // Opens `name`; when that fails the result is not open and Error() says why.
+    explicit SharedLibrary(const char* name);
+
+    bool IsOpen() const { return handle_ != nullptr; }
+    const std::string& Name() const { return name_; }
+    const std::string& Error() const { return error_; }
+
+    // Points `function` at the library's symbol `symbol`; false when the library lacks it.
+    template <class Function>
+    bool Find(Function& function, const char* symbol) const {
+        function = reinterpret_cast<Function>(Address(symbol));
+        return function != nullptr;
+    }
+
+private:
+    struct Closer {
+        void operator()(void* handle) const;
+    };
+
+    void* Address(const char* symbol) const;
+
+    std::string name_;
+    std::string error_;
+    std::unique_ptr<void, Closer> handle_;
+};
+
+} // namespace base
