@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Runs every glyphstrip benchmark and its peers and prints one table.
 
-    bench/run.py [--short] [--build-dir DIR]
+    bench/run.py [--short] [--build-dir DIR] [--against PROGRAM] [--parts LIST]
 
 Figures are medians over interleaved rounds and are compared as ratios measured in the same run,
 because the machines are shared and noisy. --short runs each part for a moment: it proves that
 everything builds and runs and judges no figure. The build directory defaults to
 $GLYPHSTRIP_BUILD_DIR, else build/. Peers whose libraries were missing at build time are
-reported as skipped.
+reported as skipped. --against measures another build of the program (an earlier commit's) in
+the same idle rounds, so that a change is judged before and after on one machine state.
 """
 
 import argparse
@@ -213,6 +214,11 @@ def idle_cost(x, argv, title, ticking, seconds, env=None):
     return measured_idle(x, program, x.find_window(title), x.click, ticking, seconds)
 
 
+def medians(samples):
+    """The median of each figure over samples of (CPU share, wake-ups per second)."""
+    return tuple(statistics.median(sample[i] for sample in samples) for i in range(2))
+
+
 def start_up(x, first_frame, argv, title, env=None, refresh=True):
     """Milliseconds from exec to the first frame showing white at (2, 2), resident memory after
     the first frame and (when `refresh`) after the first refresh, and the shared libraries then
@@ -257,25 +263,40 @@ def desktop_section(table, build, args):
     gtk = executable(build, "bench", "peers", "gtk_strip_window")
     first_frame = executable(build, "bench", "startup", "first_frame")
     with x11harness.XServer(timeout=30) as x:
-        table.section(f"4. idle over {args.idle_seconds:g} s under Xvfb: CPU of one core, wake-ups")
+        table.section(f"4. idle over {args.idle_seconds:g} s under Xvfb: CPU of one core, wake-ups"
+                      f" (medians of {args.idle_rounds} interleaved rounds)")
         for label, ticking in (("timer running", True), ("timer off", False)):
-            cpu, wakes = idle_cost(x, ours, "Form1", ticking, args.idle_seconds)
+            # The programs take turns, so that a change in the machine's load falls on all.
+            samples, peer_samples, against_samples = [], [], []
+            for _ in range(args.idle_rounds):
+                samples.append(idle_cost(x, ours, "Form1", ticking, args.idle_seconds))
+                if gtk:
+                    peer_samples.append(idle_cost(x, [gtk], "GtkStrip", ticking,
+                                                  args.idle_seconds, GTK_ENV))
+                if args.against:
+                    against_samples.append(idle_cost(x, [args.against], "Form1", ticking,
+                                                     args.idle_seconds))
+            cpu, wakes = medians(samples)
             peer, ratio, peer_cpu = "skipped (not built)", "", None
             if gtk:
-                peer_cpu, peer_wakes = idle_cost(x, [gtk], "GtkStrip", ticking,
-                                                 args.idle_seconds, GTK_ENV)
+                peer_cpu, peer_wakes = medians(peer_samples)
                 peer = f"{peer_cpu:.3f}%, {peer_wakes:.1f}/s"
             if not ticking:
                 table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer, "", "0 wake-ups", wakes == 0)
-                continue
-            if peer_cpu:
-                ratio = f"1/{peer_cpu / max(cpu, 1e-6):.1f} of the peer"
-            met = cpu < 0.1 and (peer_cpu is None or cpu * 5 <= peer_cpu)
-            table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer, ratio,
-                      "< 0.1%, <= 1/5 of the peer", met)
-            per_tick = wakes / TICKS_PER_SECOND
-            # A wake-up that falls outside the measured window's ends blurs the count a little.
-            table.add("  wake-ups per tick", f"{per_tick:.2f}", goal="1", met=per_tick <= 1.05)
+            else:
+                if peer_cpu:
+                    ratio = f"1/{peer_cpu / max(cpu, 1e-6):.1f} of the peer"
+                met = cpu < 0.1 and (peer_cpu is None or cpu * 5 <= peer_cpu)
+                table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer, ratio,
+                          "< 0.1%, <= 1/5 of the peer", met)
+                per_tick = wakes / TICKS_PER_SECOND
+                # A wake-up that falls outside the measured window's ends blurs the count.
+                table.add("  wake-ups per tick", f"{per_tick:.2f}", goal="1", met=per_tick <= 1.05)
+            if args.against:
+                against_cpu, against_wakes = medians(against_samples)
+                table.add(f"  against: {label}", f"{cpu:.3f}%, {wakes:.1f}/s",
+                          f"{against_cpu:.3f}%, {against_wakes:.1f}/s",
+                          f"{cpu / max(against_cpu, 1e-6):.2f} x" if ticking else "")
 
         table.section("5. start-up under Xvfb: exec to first frame; resident memory")
         if not first_frame:
@@ -474,20 +495,32 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--short", action="store_true", help="a few seconds; judges nothing")
     parser.add_argument("--build-dir", default=os.environ.get("GLYPHSTRIP_BUILD_DIR", "build"))
+    parser.add_argument("--against", metavar="PROGRAM",
+                        help="another build of app/glyphstrip (an earlier commit's, say) whose "
+                             "idle cost part 4 measures in the same rounds")
+    parser.add_argument("--parts", default="redraw,desktop,wayland,accessibility",
+                        help="which parts to run, of: redraw (1-3), desktop (4-5), wayland (6-7), "
+                             "accessibility (8)")
     args = parser.parse_args()
     build = os.path.join(ROOT, args.build_dir) if not os.path.isabs(args.build_dir) \
         else args.build_dir
     args.rounds, args.min_time = (1, 0.01) if args.short else (5, 0.5)
     args.idle_seconds = 0.5 if args.short else 10
     args.starts = 1 if args.short else 11
+    args.idle_rounds = 1 if args.short else 3
+    args.against = args.against and os.path.abspath(args.against)
+    if args.against and not os.access(args.against, os.X_OK):
+        sys.exit(f"run.py: {args.against} is not a program")
     if not executable(build, "bench", "redraw_benchmark"):
         sys.exit(f"run.py: no benchmarks in {build}; build with -DGLYPHSTRIP_BENCHMARKS=ON")
 
     table = Table()
-    redraw_section(table, build, args)
-    desktop_section(table, build, args)
-    wayland_section(table, build, args)
-    accessibility_section(table, build, args)
+    sections = {"redraw": redraw_section, "desktop": desktop_section,
+                "wayland": wayland_section, "accessibility": accessibility_section}
+    for part in args.parts.split(","):
+        if part not in sections:
+            sys.exit(f"run.py: no part named {part}")
+        sections[part](table, build, args)
     print(f"glyphstrip benchmarks, {time.strftime('%Y-%m-%d %H:%M')}, {os.uname().nodename}, "
           f"{os.cpu_count()} CPUs, build {os.path.relpath(build, ROOT)}")
     table.print(args.short)

@@ -1,6 +1,7 @@
 // A minimal GTK 3 program showing the same strip: the 17 glyphs drawn one by one through Pango
-// in a 450 x 150 drawing area, a button where the program has Button1 that starts a 200 ms
-// timeout which recolours them. Used to compare start-up, memory and idle cost.
+// in a 450 x 54 drawing area (the part of the program's 450 x 150 panel that its 572 x 54 window
+// shows), a button where the program has Button1 that starts a 200 ms timeout which recolours
+// them. Used to compare start-up, memory and idle cost.
 #include "PeerStrip.h"
 #include "TahomaMatch.h"
 
@@ -77,7 +78,9 @@ int main(int argc, char** argv) {
     gtk_window_set_default_size(GTK_WINDOW(window), 572, 54);
     GtkWidget* fixed = gtk_fixed_new();
     strip.Area = gtk_drawing_area_new();
-    gtk_widget_set_size_request(strip.Area, 450, 150);
+    // A request of the panel's full height would make the window 150 pixels high, so that GTK
+    // would draw and present almost three times the program's visible area.
+    gtk_widget_set_size_request(strip.Area, 450, 54);
     GtkWidget* button = gtk_button_new_with_label("Button1");
     gtk_widget_set_size_request(button, 89, 33);
     gtk_fixed_put(GTK_FIXED(fixed), strip.Area, 0, 0);
