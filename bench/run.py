@@ -27,9 +27,11 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 import swayharness  # noqa: E402
 import a11yharness  # noqa: E402
+import layoutprobe  # noqa: E402
 import x11harness  # noqa: E402
 
-BUTTON_CENTRE = (492, 29)
+# Where a person clicks Button1 at the virtual servers' 96 ppi: main() asks the layout probe.
+BUTTON_CENTRE = None
 # GTK would otherwise look for an accessibility bus that a virtual server does not have.
 GTK_ENV = {"NO_AT_BRIDGE": "1", "GDK_BACKEND": "x11"}
 GTK_WAYLAND_ENV = {"NO_AT_BRIDGE": "1", "GDK_BACKEND": "wayland"}
@@ -513,6 +515,11 @@ def main():
         sys.exit(f"run.py: {args.against} is not a program")
     if not executable(build, "bench", "redraw_benchmark"):
         sys.exit(f"run.py: no benchmarks in {build}; build with -DGLYPHSTRIP_BENCHMARKS=ON")
+    layoutprobe.PROBE = executable(build, "tests", "desktop", "layout_probe")
+    if not layoutprobe.PROBE:
+        sys.exit(f"run.py: no layout probe in {build}; build the tests too")
+    global BUTTON_CENTRE
+    BUTTON_CENTRE = layoutprobe.Layout(96).button_centre
 
     table = Table()
     sections = {"redraw": redraw_section, "desktop": desktop_section,

@@ -3,6 +3,8 @@
 click on Button1, with the pointer over the fourth glyph.
 
     scripts/screenshot.py [PROGRAM]     (default: build/app/glyphstrip)
+
+Button1 is found with the layout probe of build/ (or $LAYOUT_PROBE).
 """
 
 import os
@@ -12,6 +14,10 @@ sys.dont_write_bytecode = True
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(root, "tests", "e2e"))
 
+os.environ.setdefault("LAYOUT_PROBE",
+                      os.path.join(root, "build", "tests", "desktop", "layout_probe"))
+
+import layoutprobe  # noqa: E402
 import x11harness  # noqa: E402
 
 WHITE = (255, 255, 255)
@@ -24,7 +30,7 @@ def main():
     with x11harness.XServer() as x:
         x.run([program])
         window = x.find_window("Form1")
-        x.click(window, 492, 29)
+        x.click(window, *layoutprobe.Layout(96).button_centre)
         x.move(window, 60, 10)
         # The fourth glyph's outline shows once the click and the move have been handled.
         x.wait_until(lambda: x.capture(window).pixel(51, 0) == BLACK, "the hover outline")
