@@ -6,6 +6,7 @@
 #include "gdi/font/FaceStore.h"
 #include "gdi/font/FontConfig.h"
 #include "gdi/font/GlyphCache.h"
+#include "gdi/font/RememberedFaceMatcher.h"
 
 #include <functional>
 #include <utility>
@@ -27,8 +28,8 @@ std::size_t FontSystem::LogFontHash::operator()(const LogFont& font) const {
     return hash;
 }
 
-FontSystem::FontSystem(std::unique_ptr<FontConfig> config)
-    : config_(std::move(config)), faces_(std::make_unique<FaceStore>()),
+FontSystem::FontSystem(std::unique_ptr<FaceMatcher> matcher)
+    : matcher_(std::move(matcher)), faces_(std::make_unique<FaceStore>()),
       glyphs_(std::make_unique<GlyphCache>(DefaultGlyphCacheLimit)), generation_(++lastGeneration) {
 }
 
@@ -36,6 +37,12 @@ FontSystem::~FontSystem() = default;
 
 std::unique_ptr<FontSystem> FontSystem::FromSystemConfig() {
     return std::unique_ptr<FontSystem>(new FontSystem(FontConfig::FromSystem()));
+}
+
+std::unique_ptr<FontSystem>
+FontSystem::FromSystemConfigRemembered(const std::filesystem::path& choices) {
+    return std::unique_ptr<FontSystem>(new FontSystem(
+        std::make_unique<RememberedFaceMatcher>(choices, [] { return FontConfig::FromSystem(); })));
 }
 
 std::unique_ptr<FontSystem> FontSystem::FromFiles(const std::vector<std::string>& paths) {
@@ -71,12 +78,8 @@ FaceChain& FontSystem::Chain(const LogFont& font) {
         return *found->second;
     if (chains_.size() >= FaceChainLimit)
         DropFonts();
-    FaceChain::Origin origin{FontConfig::Describe(family, font.Weight, font.Italic), nullptr,
-                             desktop_};
-    origin.Request = config_->Request(*origin.Description);
-    std::optional<KnownFace> primary = config_->Match(*origin.Request);
-    auto chain =
-        std::make_unique<FaceChain>(std::move(origin), std::move(primary), *config_, *faces_);
+    auto chain = std::make_unique<FaceChain>(FaceDescription{family, font.Weight, font.Italic},
+                                             desktop_, *matcher_, *faces_);
     return *chains_.emplace(std::move(key), std::move(chain)).first->second;
 }
 
@@ -87,8 +90,12 @@ void FontSystem::DropFonts() {
 }
 
 FontSystem::Stats FontSystem::Statistics() const {
-    return {realisations_, config_->Sorts(), faces_->Rasterisations(), glyphs_->Bytes(),
+    return {realisations_, matcher_->Sorts(), faces_->Rasterisations(), glyphs_->Bytes(),
             glyphs_->Limit()};
+}
+
+void FontSystem::SaveChoices() {
+    matcher_->Save();
 }
 
 void FontSystem::SetGlyphCacheLimit(std::size_t bytes) {

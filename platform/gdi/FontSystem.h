@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ namespace gdi {
 
 class FaceChain;
 class FaceStore;
-class FontConfig;
+class FaceMatcher;
 class GlyphCache;
 class RealisedFont;
 
@@ -44,7 +45,7 @@ public:
     // How much work the caches have saved, for tests and tuning.
     struct Stats {
         std::size_t Realisations = 0;   // fonts realised, i.e. cache misses
-        std::size_t FallbackSorts = 0;  // fallback orders asked of fontconfig
+        std::size_t FallbackSorts = 0;  // fallback orders asked of the configuration
         std::size_t Rasterisations = 0; // glyphs rendered, i.e. glyph-cache misses
         std::size_t GlyphCacheBytes = 0;
         std::size_t GlyphCacheLimit = 0;
@@ -52,6 +53,10 @@ public:
 
     // Every font the system's configuration knows, matched by its rules.
     static std::unique_ptr<FontSystem> FromSystemConfig();
+    // The same, remembering its choices of faces and their settings in `choices` for later
+    // runs: a start whose configuration is unchanged reads them instead of loading it.
+    static std::unique_ptr<FontSystem>
+    FromSystemConfigRemembered(const std::filesystem::path& choices);
     // Only the given font files, matched without any configured rules. An empty list makes a
     // system with no fonts at all. Throws std::runtime_error for a file that cannot be read.
     static std::unique_ptr<FontSystem> FromFiles(const std::vector<std::string>& paths);
@@ -69,6 +74,9 @@ public:
     // Unique among all font systems of the process; changes whenever realised fonts are dropped.
     std::uint64_t Generation() const { return generation_; }
 
+    // Keeps the choices learnt so far for later runs, where this system remembers them.
+    void SaveChoices();
+
     Stats Statistics() const;
     void SetGlyphCacheLimit(std::size_t bytes);
 
@@ -85,13 +93,13 @@ private:
     };
     using ChainKey = std::tuple<std::string, int, bool>;
 
-    explicit FontSystem(std::unique_ptr<FontConfig> config);
+    explicit FontSystem(std::unique_ptr<FaceMatcher> matcher);
     // Makes `system` the current one and returns the one it replaces (null: the default).
     static FontSystem* Install(FontSystem* system);
     FaceChain& Chain(const LogFont& font);
     void DropFonts();
 
-    std::unique_ptr<FontConfig> config_;
+    std::unique_ptr<FaceMatcher> matcher_;
     std::unique_ptr<FaceStore> faces_;
     std::unique_ptr<GlyphCache> glyphs_;
     std::map<ChainKey, std::unique_ptr<FaceChain>> chains_;

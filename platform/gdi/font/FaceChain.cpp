@@ -4,14 +4,11 @@
 
 namespace gdi {
 
-FaceChain::FaceChain(Origin origin, std::optional<KnownFace> primary, FontConfig& config,
+FaceChain::FaceChain(FaceDescription description, DesktopTextSettings desktop, FaceMatcher& matcher,
                      FaceStore& faces)
-    : origin_(std::move(origin)), config_(&config), faces_(&faces) {
-    if (!primary)
-        return;
-    const FaceLocation& location = primary->Location;
-    primary_ = &faces.Source(location.Path, location.Index, location.Family);
-    fonts_.emplace(primary_, std::move(primary->Font));
+    : description_(std::move(description)), desktop_(desktop), matcher_(&matcher), faces_(&faces) {
+    if (const std::optional<FaceLocation> primary = matcher.Match(description_))
+        primary_ = &faces.Source(primary->Path, primary->Index, primary->Family);
 }
 
 GlyphRef FaceChain::Resolve(char16_t unit) {
@@ -28,32 +25,23 @@ GlyphRef FaceChain::Resolve(char16_t unit) {
 }
 
 RenderSettings FaceChain::Settings(const FaceSource* face, int ppem) {
-    const auto font = fonts_.find(face);
-    if (font == fonts_.end())
+    if (face == nullptr)
         return {};
     const std::pair key{face, ppem};
     if (const auto found = settings_.find(key); found != settings_.end())
         return found->second;
-    if (settings_.size() >= MaxSettings) {
+    if (settings_.size() >= MaxSettings)
         settings_.clear();
-        sizedRequests_.clear();
-    }
-    const RenderSettings settings = config_->Settings(SizedRequest(ppem), *font->second);
+    const RenderSettings settings =
+        matcher_->Settings(description_, ppem, desktop_, {face->Path, face->Index, face->Family});
     return settings_.emplace(key, settings).first->second;
-}
-
-FcPattern& FaceChain::SizedRequest(int ppem) {
-    FcPatternPtr& request = sizedRequests_[ppem];
-    if (!request)
-        request = config_->SizedRequest(*origin_.Description, ppem, origin_.Desktop);
-    return *request;
 }
 
 const FaceSource* FaceChain::FindFallback(char16_t unit) {
     if (!fallbacks_)
         fallbacks_ = SortFallbacks();
     for (const Fallback& fallback : *fallbacks_)
-        if (fallback.Face != primary_ && FcCharSetHasChar(fallback.Chars.get(), unit) &&
+        if (fallback.Face != primary_ && fallback.Chars.Has(unit) &&
             faces_->GlyphIndex(*fallback.Face, unit) != 0)
             return fallback.Face;
     return nullptr;
@@ -61,10 +49,9 @@ const FaceSource* FaceChain::FindFallback(char16_t unit) {
 
 std::vector<FaceChain::Fallback> FaceChain::SortFallbacks() {
     std::vector<Fallback> fallbacks;
-    for (FallbackFace& found : config_->Sort(*origin_.Request)) {
-        const FaceLocation& location = found.Face.Location;
+    for (FallbackFace& found : matcher_->Sort(description_)) {
+        const FaceLocation& location = found.Face;
         const FaceSource& face = faces_->Source(location.Path, location.Index, location.Family);
-        fonts_.try_emplace(&face, std::move(found.Face.Font));
         fallbacks.push_back({&face, std::move(found.Chars)});
     }
     return fallbacks;

@@ -1,5 +1,9 @@
 #include "gdi/font/FontConfig.h"
 
+#include "gdi/font/ConfigIncludes.h"
+
+#include <algorithm>
+#include <dlfcn.h>
 #include <stdexcept>
 
 namespace gdi {
@@ -155,6 +159,38 @@ void AddRenderingDefaults(FcPattern& pattern) {
         FcPatternAddInteger(&pattern, FC_HINT_STYLE, FcHintStyle(defaults.Hinting));
 }
 
+FcPatternPtr Described(const FaceDescription& description) {
+    FcPatternPtr pattern(FcPatternCreate());
+    if (!description.Family.empty())
+        FcPatternAddString(pattern.get(), FC_FAMILY, FcText(description.Family));
+    const int weight = description.Weight > 0 ? description.Weight : 400;
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern.get(), FC_SLANT,
+                        description.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    return pattern;
+}
+
+CodeRanges RangesOf(const FcCharSet& chars) {
+    CodeRanges ranges;
+    FcChar32 map[FC_CHARSET_MAP_SIZE];
+    FcChar32 next = 0;
+    for (FcChar32 page = FcCharSetFirstPage(&chars, map, &next); page != FC_CHARSET_DONE;
+         page = FcCharSetNextPage(&chars, map, &next))
+        for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word)
+            for (int bit = 0; bit < 32; ++bit)
+                if ((map[word] >> bit & 1) != 0) {
+                    const char32_t character = page + char32_t(word * 32 + bit);
+                    ranges.Append(character, character);
+                }
+    return ranges;
+}
+
+void AddAll(std::vector<std::string>& paths, FcStrList* list) {
+    for (FcChar8* path = FcStrListNext(list); path != nullptr; path = FcStrListNext(list))
+        paths.emplace_back(reinterpret_cast<const char*>(path));
+    FcStrListDone(list);
+}
+
 } // namespace
 
 std::unique_ptr<FontConfig> FontConfig::FromSystem() {
@@ -172,25 +208,16 @@ std::unique_ptr<FontConfig> FontConfig::FromFiles(const std::vector<std::string>
     return config;
 }
 
-FcPatternPtr FontConfig::Describe(const std::string& family, int weight, bool italic) {
-    FcPatternPtr pattern(FcPatternCreate());
-    if (!family.empty())
-        FcPatternAddString(pattern.get(), FC_FAMILY, FcText(family));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight > 0 ? weight : 400));
-    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    return pattern;
-}
-
-FcPatternPtr FontConfig::Request(const FcPattern& description) const {
-    FcPatternPtr pattern(FcPatternDuplicate(&description));
+FcPatternPtr FontConfig::Request(const FaceDescription& description) const {
+    FcPatternPtr pattern = Described(description);
     FcConfigSubstitute(config_.get(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     return pattern;
 }
 
-FcPatternPtr FontConfig::SizedRequest(const FcPattern& description, int ppem,
+FcPatternPtr FontConfig::SizedRequest(const FaceDescription& description, int ppem,
                                       const DesktopTextSettings& desktop) const {
-    FcPatternPtr pattern(FcPatternDuplicate(&description));
+    FcPatternPtr pattern = Described(description);
     FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, double(ppem));
     FcConfigSubstitute(config_.get(), pattern.get(), FcMatchPattern);
     AddDesktopSettings(*pattern, desktop);
@@ -199,59 +226,87 @@ FcPatternPtr FontConfig::SizedRequest(const FcPattern& description, int ppem,
     return pattern;
 }
 
-std::optional<KnownFace> FontConfig::Match(FcPattern& request) const {
+std::optional<FaceLocation> FontConfig::Match(const FaceDescription& description) {
+    const FcPatternPtr request = Request(description);
     FcResult result = FcResultNoMatch;
-    FcPatternPtr match(FcFontMatch(config_.get(), &request, &result));
+    const FcPatternPtr match(FcFontMatch(config_.get(), request.get(), &result));
     if (!match)
         return std::nullopt;
-    std::optional<FaceLocation> location = FaceOf(*match);
-    if (!location)
-        return std::nullopt;
-    // The match carries the request and the rules for fonts; the rendering settings are asked
-    // per size from the face's own pattern.
-    const FcPatternPtr file(FcPatternCreate());
-    FcPatternAddString(file.get(), FC_FILE, FcText(location->Path));
-    FcPatternAddInteger(file.get(), FC_INDEX, location->Index);
-    FcFontSet* listed = FcFontList(config_.get(), file.get(), nullptr);
-    if (listed != nullptr && listed->nfont > 0)
-        match = Referenced(listed->fonts[0]);
-    if (listed != nullptr)
-        FcFontSetDestroy(listed);
-    return KnownFace{std::move(*location), std::move(match)};
+    return FaceOf(*match);
 }
 
-std::vector<FallbackFace> FontConfig::Sort(FcPattern& request) {
-    ++sorts_;
+std::vector<FallbackFace> FontConfig::SortFaces(const FaceDescription& description) {
+    const FcPatternPtr request = Request(description);
     FcResult result = FcResultNoMatch;
-    FcFontSet* sorted = FcFontSort(config_.get(), &request, FcTrue, nullptr, &result);
+    FcFontSet* sorted = FcFontSort(config_.get(), request.get(), FcTrue, nullptr, &result);
     std::vector<FallbackFace> faces;
     for (int i = 0; sorted != nullptr && i < sorted->nfont; ++i) {
         FcPattern& font = *sorted->fonts[i];
         FcCharSet* chars = nullptr;
         std::optional<FaceLocation> face = FaceOf(font);
-        if (face && FcPatternGetCharSet(&font, FC_CHARSET, 0, &chars) == FcResultMatch)
-            faces.push_back(
-                {{std::move(*face), Referenced(&font)}, FcCharSetPtr(FcCharSetCopy(chars))});
+        if (!face || FcPatternGetCharSet(&font, FC_CHARSET, 0, &chars) != FcResultMatch)
+            continue;
+        // The sorted fonts are the faces' own patterns, before any rule for fonts.
+        fonts_.try_emplace({face->Path, face->Index}, Referenced(&font));
+        faces.push_back({std::move(*face), RangesOf(*chars)});
     }
     if (sorted != nullptr)
         FcFontSetDestroy(sorted);
     return faces;
 }
 
-RenderSettings FontConfig::Settings(FcPattern& sizedRequest, FcPattern& font) const {
-    const FcPatternPtr prepared(FcFontRenderPrepare(config_.get(), &sizedRequest, &font));
+FcPattern* FontConfig::FontOf(const FaceLocation& face) {
+    auto [entry, added] = fonts_.try_emplace({face.Path, face.Index});
+    if (!added)
+        return entry->second.get();
+    const FcPatternPtr file(FcPatternCreate());
+    FcPatternAddString(file.get(), FC_FILE, FcText(face.Path));
+    FcPatternAddInteger(file.get(), FC_INDEX, face.Index);
+    FcFontSet* listed = FcFontList(config_.get(), file.get(), nullptr);
+    if (listed != nullptr && listed->nfont > 0)
+        entry->second = Referenced(listed->fonts[0]);
+    if (listed != nullptr)
+        FcFontSetDestroy(listed);
+    return entry->second.get();
+}
+
+std::vector<std::string> FontConfig::WatchedPaths() const {
+    std::vector<std::string> paths;
+    AddAll(paths, FcConfigGetConfigFiles(config_.get()));
+    const std::size_t configFiles = paths.size();
+    AddAll(paths, FcConfigGetConfigDirs(config_.get()));
+    AddAll(paths, FcConfigGetFontDirs(config_.get()));
+    AddAll(paths, FcConfigGetCacheDirs(config_.get()));
+    for (std::size_t i = 0; i < configFiles; ++i)
+        for (std::string& included : IncludedPaths(paths[i]))
+            paths.push_back(std::move(included));
+    if (Dl_info library{};
+        dladdr(reinterpret_cast<void*>(&FcInit), &library) != 0 && library.dli_fname != nullptr)
+        paths.emplace_back(library.dli_fname);
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+
+RenderSettings FontConfig::Settings(const FaceDescription& description, int ppem,
+                                    const DesktopTextSettings& desktop, const FaceLocation& face) {
+    FcPattern* font = FontOf(face);
+    if (font == nullptr)
+        return {};
+    const FcPatternPtr request = SizedRequest(description, ppem, desktop);
+    const FcPatternPtr prepared(FcFontRenderPrepare(config_.get(), request.get(), font));
     RenderSettings settings;
     if (!prepared)
         return settings;
-    const FcPattern& face = *prepared;
-    settings.Antialias = BoolOf(face, FC_ANTIALIAS, true);
-    settings.Hinting = BoolOf(face, FC_HINTING, true)
-                           ? HintStyleOf(IntegerOf(face, FC_HINT_STYLE, FC_HINT_FULL))
+    const FcPattern& rendered = *prepared;
+    settings.Antialias = BoolOf(rendered, FC_ANTIALIAS, true);
+    settings.Hinting = BoolOf(rendered, FC_HINTING, true)
+                           ? HintStyleOf(IntegerOf(rendered, FC_HINT_STYLE, FC_HINT_FULL))
                            : HintStyle::None;
-    settings.Autohint = BoolOf(face, FC_AUTOHINT, false);
-    settings.Subpixels = SubpixelOrderOf(IntegerOf(face, FC_RGBA, FC_RGBA_UNKNOWN));
-    settings.Filter = LcdFilterOf(IntegerOf(face, FC_LCD_FILTER, FC_LCD_DEFAULT));
-    settings.EmbeddedBitmaps = BoolOf(face, FC_EMBEDDED_BITMAP, false);
+    settings.Autohint = BoolOf(rendered, FC_AUTOHINT, false);
+    settings.Subpixels = SubpixelOrderOf(IntegerOf(rendered, FC_RGBA, FC_RGBA_UNKNOWN));
+    settings.Filter = LcdFilterOf(IntegerOf(rendered, FC_LCD_FILTER, FC_LCD_DEFAULT));
+    settings.EmbeddedBitmaps = BoolOf(rendered, FC_EMBEDDED_BITMAP, false);
     return settings;
 }
 

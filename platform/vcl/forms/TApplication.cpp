@@ -1,5 +1,6 @@
 #include "vcl/forms/TApplication.h"
 
+#include "gdi/FontSystem.h"
 #include "vcl/controls/TControlCanvas.h"
 #include "vcl/forms/TForm.h"
 #include "vcl/forms/TMessageForm.h"
@@ -74,6 +75,9 @@ bool TApplication::HandleMessage(bool wait) {
         const bool sendFirstFrame = StartAccessibility(wait);
         if (!wait)
             return false;
+        // What the fonts learnt is kept while nothing else is to be done, after the first frame.
+        if (!sendFirstFrame)
+            gdi::FontSystem::Current().SaveChoices();
         const std::optional<wsi::Millis> deadline =
             sendFirstFrame ? windowSystem_.Now() : timers_.NextDue();
         if (auto event = windowSystem_.WaitEvent(deadline)) {

@@ -1,4 +1,6 @@
 #include "atspi/AtspiBridge.h"
+#include "base/UserCache.h"
+#include "gdi/ScopedFontSystem.h"
 #include "vcl/startup/EmbeddedResources.h"
 #include "vcl/startup/Startup.h"
 #include "wsi/DisplayUnavailable.h"
@@ -12,6 +14,14 @@ namespace {
 
 // The window class, matching the desktop entry's name.
 constexpr const char* AppId = "glyphstrip";
+
+// The system's fonts, with the faces chosen kept in the user's cache between runs: a start whose
+// font configuration has not changed reads them there rather than loading the configuration.
+std::unique_ptr<gdi::FontSystem> ProgramFonts() {
+    if (const auto cache = base::UserCacheDirectory(AppId))
+        return gdi::FontSystem::FromSystemConfigRemembered(*cache / "font-choices");
+    return gdi::FontSystem::FromSystemConfig();
+}
 
 } // namespace
 
@@ -27,6 +37,7 @@ int main(int argc, char** argv) {
         std::cerr << name << ": " << e.what() << '\n';
         return 1;
     }
+    const gdi::ScopedFontSystem fonts(ProgramFonts());
     vcl::ProgramInfo info;
     info.Title = name;
     info.AppId = AppId;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "gdi/font/FaceMatcher.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gdi {
+
+// Answers of one font configuration, with what they depend on: the paths its stamp watches and
+// the stamp taken when it was loaded. Questions are keyed by their text (ChoiceKey).
+struct FontChoices {
+    std::vector<std::string> Watched;
+    std::string Stamp;
+    std::map<std::string, std::optional<FaceLocation>> Matches;
+    std::map<std::string, std::vector<FallbackFace>> Sorts;
+    std::map<std::string, RenderSettings> Settings;
+
+    // The choices in `file`; nothing when it is missing, of another format or damaged in any way
+    // (a cache read wrong must never draw with the wrong face).
+    static std::optional<FontChoices> Read(const std::filesystem::path& file);
+    // Writes the choices to a new file put in place of `file` in one step, so that a reader
+    // sees the old file or the new one and never half of one; only the user may read it. False
+    // when it cannot be written.
+    bool Write(const std::filesystem::path& file) const;
+};
+
+// The text key of a question: the description, and for rendering settings the size, the
+// desktop's settings and the face.
+std::string ChoiceKey(const FaceDescription& description);
+std::string ChoiceKey(const FaceDescription& description, int ppem,
+                      const DesktopTextSettings& desktop, const FaceLocation& face);
+
+} // namespace gdi

@@ -1,0 +1,92 @@
+#include "gdi/font/RememberedFaceMatcher.h"
+
+#include <utility>
+
+namespace gdi {
+
+namespace {
+
+// The program's own file: how answers are made and written may change with it.
+constexpr const char* ProgramFile = "/proc/self/exe";
+
+template <typename Answers>
+void Merge(Answers& into, const Answers& from) {
+    into.insert(from.begin(), from.end());
+}
+
+} // namespace
+
+RememberedFaceMatcher::RememberedFaceMatcher(std::filesystem::path file, LiveConfig live,
+                                             std::chrono::seconds settling)
+    : file_(std::move(file)), makeLive_(std::move(live)), settling_(settling) {
+    std::optional<FontChoices> kept = FontChoices::Read(file_);
+    if (kept && ConfigurationStamp(kept->Watched).Text() == kept->Stamp)
+        kept_ = std::move(*kept);
+}
+
+FontConfig& RememberedFaceMatcher::Live() {
+    if (!live_) {
+        loaded_ = ConfigurationStamp::Clock::now();
+        live_ = makeLive_();
+    }
+    return *live_;
+}
+
+template <typename Answer, typename Ask>
+Answer RememberedFaceMatcher::Remembered(std::map<std::string, Answer> FontChoices::*answers,
+                                         const std::string& key, Ask ask) {
+    if (const auto found = (kept_.*answers).find(key); found != (kept_.*answers).end())
+        return found->second;
+    if (const auto found = (learnt_.*answers).find(key); found != (learnt_.*answers).end())
+        return found->second;
+    Answer answer = ask(Live());
+    (learnt_.*answers).emplace(key, answer);
+    unsaved_ = true;
+    return answer;
+}
+
+std::optional<FaceLocation> RememberedFaceMatcher::Match(const FaceDescription& description) {
+    return Remembered(&FontChoices::Matches, ChoiceKey(description),
+                      [&](FontConfig& live) { return live.Match(description); });
+}
+
+std::vector<FallbackFace> RememberedFaceMatcher::SortFaces(const FaceDescription& description) {
+    return Remembered(&FontChoices::Sorts, ChoiceKey(description),
+                      [&](FontConfig& live) { return live.Sort(description); });
+}
+
+RenderSettings RememberedFaceMatcher::Settings(const FaceDescription& description, int ppem,
+                                               const DesktopTextSettings& desktop,
+                                               const FaceLocation& face) {
+    return Remembered(
+        &FontChoices::Settings, ChoiceKey(description, ppem, desktop, face),
+        [&](FontConfig& live) { return live.Settings(description, ppem, desktop, face); });
+}
+
+std::optional<FontChoices> RememberedFaceMatcher::ToKeep() const {
+    std::vector<std::string> watched = live_->WatchedPaths();
+    watched.emplace_back(ProgramFile);
+    const ConfigurationStamp stamp(watched);
+    if (stamp.NewestChange() + settling_ > loaded_)
+        return std::nullopt;
+    FontChoices keep = learnt_;
+    if (stamp.Text() == kept_.Stamp) {
+        Merge(keep.Matches, kept_.Matches);
+        Merge(keep.Sorts, kept_.Sorts);
+        Merge(keep.Settings, kept_.Settings);
+    }
+    keep.Watched = std::move(watched);
+    keep.Stamp = stamp.Text();
+    return keep;
+}
+
+void RememberedFaceMatcher::Save() {
+    if (!unsaved_)
+        return;
+    unsaved_ = false;
+    // A cache that cannot be written costs the next start its time, nothing else.
+    if (const std::optional<FontChoices> keep = ToKeep())
+        keep->Write(file_);
+}
+
+} // namespace gdi

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "gdi/font/ConfigurationStamp.h"
+#include "gdi/font/FaceMatcher.h"
+#include "gdi/font/FontChoices.h"
+#include "gdi/font/FontConfig.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace gdi {
+
+// A matcher that answers from the choices an earlier run kept, and asks a live configuration
+// (loaded on the first question it cannot answer) everything else. Kept choices are used only
+// while the stamp of their configuration is unchanged, so that they never differ from what the
+// live configuration would answer. Save keeps the answers for the next run; the live
+// configuration's stamp is taken then, off the start's path, and nothing is kept when any file
+// it watches changed from shortly before it was loaded on: a file changed while fontconfig read
+// it may have been read as it was before.
+class RememberedFaceMatcher final : public FaceMatcher {
+public:
+    using LiveConfig = std::function<std::unique_ptr<FontConfig>()>;
+    static constexpr std::chrono::seconds DefaultSettling{2};
+
+    // `settling`: how long before the live configuration was loaded its files must have last
+    // changed for its answers to be kept.
+    RememberedFaceMatcher(std::filesystem::path file, LiveConfig live,
+                          std::chrono::seconds settling = DefaultSettling);
+
+    std::optional<FaceLocation> Match(const FaceDescription& description) override;
+    RenderSettings Settings(const FaceDescription& description, int ppem,
+                            const DesktopTextSettings& desktop, const FaceLocation& face) override;
+    void Save() override;
+
+    // Whether the live configuration has been loaded.
+    bool Loaded() const { return live_ != nullptr; }
+
+private:
+    std::vector<FallbackFace> SortFaces(const FaceDescription& description) override;
+    FontConfig& Live();
+    // The answer kept under `key`, else the live configuration's, learnt from then on.
+    template <typename Answer, typename Ask>
+    Answer Remembered(std::map<std::string, Answer> FontChoices::*answers, const std::string& key,
+                      Ask ask);
+    // The choices to keep: the learnt ones, with the kept ones while both come from one
+    // configuration; nothing when the live configuration may not be what its files say.
+    std::optional<FontChoices> ToKeep() const;
+
+    std::filesystem::path file_;
+    LiveConfig makeLive_;
+    std::chrono::seconds settling_;
+    std::unique_ptr<FontConfig> live_;
+    ConfigurationStamp::Clock::time_point loaded_{};
+    FontChoices kept_;
+    FontChoices learnt_;
+    bool unsaved_ = false;
+};
+
+} // namespace gdi

@@ -1,0 +1,218 @@
+// Font choices kept between runs: a start whose configuration is unchanged answers from them
+// without loading it, and any change to what the configuration is made of loads it afresh.
+#include "gdi/font/RememberedFaceMatcher.h"
+
+#include "TestFonts.h"
+#include "support/ScopedEnvironment.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+
+namespace gdi {
+namespace {
+
+namespace fs = std::filesystem;
+
+const FaceDescription Chosen{"Chosen", 0, false};
+const FaceDescription Sans{"DejaVu Sans", 0, false};
+// Makes the first configuration as long as one that names "Noto Sans CJK JP" instead.
+const std::string
+    Padding(std::string("Noto Sans CJK JP").size() - std::string("DejaVu Sans").size(), ' ');
+
+// Makes the family "Chosen" stand for `family`.
+std::string Alias(const std::string& family) {
+    return "<match target=\"pattern\"><test name=\"family\"><string>Chosen</string></test>"
+           "<edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>" +
+           family + "</string></edit></match>";
+}
+
+std::string Configuration(const std::string& body) {
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+           "<fontconfig>\n" +
+           body + "\n</fontconfig>\n";
+}
+
+// A configuration of its own in a fresh directory: DejaVu Sans and Noto Sans CJK in one font
+// directory, "Chosen" aliased to DejaVu Sans, and a user file it includes where one exists.
+// Matchers here keep what they learn however recently the files changed, unless told to wait.
+class RememberedFaceMatcherTest : public testing::Test {
+public:
+    void SetUp() override {
+        if (!test::Installed(test::DejaVuSans) || !test::Installed(test::NotoSansCjk))
+            GTEST_SKIP() << "DejaVu Sans and Noto Sans CJK are needed";
+        root_ = fs::path(testing::TempDir()) /
+                ("glyphstrip-choices-" + std::to_string(getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "fonts");
+        fs::create_directories(root_ / "config");
+        fs::create_symlink(test::DejaVuSans, root_ / "fonts" / "DejaVuSans.ttf");
+        fs::create_symlink(test::NotoSansCjk, root_ / "fonts" / "NotoSansCJK-Regular.ttc");
+        WriteConfiguration(Alias("DejaVu Sans") + Padding);
+        environment_.Set("FONTCONFIG_FILE", (root_ / "fonts.conf").string());
+        environment_.Set("XDG_CONFIG_HOME", (root_ / "config").string());
+        for (const char* name : {"FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
+            environment_.Unset(name);
+        // fontconfig writes its cache of the font directory on the first load; a load that
+        // writes it changes a watched directory and is not kept.
+        FontConfig::FromSystem();
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void WriteConfiguration(const std::string& rules) const {
+        std::ofstream(root_ / "fonts.conf") << Configuration(
+            "<dir>" + (root_ / "fonts").string() + "</dir>\n<cachedir>" +
+            (root_ / "cache").string() +
+            "</cachedir>\n<include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/"
+            "fonts.conf</include>\n" +
+            rules);
+    }
+
+    // A matcher on the kept file that counts the loads of its live configuration.
+    std::unique_ptr<RememberedFaceMatcher> Matcher(std::chrono::seconds settling = {}) {
+        return std::make_unique<RememberedFaceMatcher>(
+            root_ / "choices",
+            [this] {
+                ++loads_;
+                return FontConfig::FromSystem();
+            },
+            settling);
+    }
+
+    // Asks what text drawing asks, saves, and returns the face "Chosen" matched.
+    std::optional<FaceLocation> AskAndSave(RememberedFaceMatcher& matcher) {
+        const std::optional<FaceLocation> chosen = matcher.Match(Chosen);
+        const std::optional<FaceLocation> sans = matcher.Match(Sans);
+        EXPECT_TRUE(sans);
+        EXPECT_FALSE(matcher.Sort(Sans).empty());
+        if (sans)
+            matcher.Settings(Sans, 17, {}, *sans);
+        matcher.Save();
+        return chosen;
+    }
+
+    fs::path root_;
+    int loads_ = 0;
+    ::test::ScopedEnvironment environment_;
+};
+
+TEST_F(RememberedFaceMatcherTest, AWarmStartAnswersAsTheConfigurationWithoutLoadingIt) {
+    const auto cold = Matcher();
+    AskAndSave(*cold);
+    EXPECT_EQ(loads_, 1);
+    ASSERT_TRUE(fs::exists(root_ / "choices"));
+
+    const auto warm = Matcher();
+    const auto live = FontConfig::FromSystem();
+    const DesktopTextSettings desktop{};
+    const std::optional<FaceLocation> sans = warm->Match(Sans);
+    ASSERT_TRUE(sans);
+    EXPECT_EQ(sans, live->Match(Sans));
+    EXPECT_EQ(sans->Family, "DejaVu Sans");
+    EXPECT_EQ(warm->Match(Chosen), live->Match(Chosen));
+    const std::vector<FallbackFace> sorted = warm->Sort(Sans);
+    EXPECT_EQ(sorted, live->Sort(Sans));
+    ASSERT_EQ(sorted.size(), 2u);
+    EXPECT_TRUE(sorted[1].Chars.Has(U'\x85CD')); // 藍, from the CJK face
+    EXPECT_EQ(warm->Settings(Sans, 17, desktop, *sans), live->Settings(Sans, 17, desktop, *sans));
+    EXPECT_FALSE(warm->Loaded());
+    EXPECT_EQ(loads_, 1);
+}
+
+TEST_F(RememberedFaceMatcherTest, AWarmStartKeepsWhatItLearnsBesideWhatItRead) {
+    const FaceDescription bold{"DejaVu Sans", 700, false};
+    const auto cold = Matcher();
+    cold->Match(Sans);
+    cold->Save();
+    const auto warm = Matcher();
+    warm->Match(Sans);
+    warm->Match(bold);
+    warm->Save();
+    EXPECT_EQ(loads_, 2);
+    const auto third = Matcher();
+    EXPECT_EQ(third->Match(Sans), warm->Match(Sans));
+    EXPECT_EQ(third->Match(bold), warm->Match(bold));
+    EXPECT_FALSE(third->Loaded());
+}
+
+struct ChangeCase {
+    const char* Name;
+    std::function<void(RememberedFaceMatcherTest&, const fs::path&)> Change;
+    bool ChosenBecomesCjk; // whether the change makes "Chosen" the CJK face
+    friend void PrintTo(const ChangeCase& change, std::ostream* out) { *out << change.Name; }
+};
+
+class ConfigurationChangeTest : public RememberedFaceMatcherTest,
+                                public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ConfigurationChangeTest, LoadsTheConfigurationAfreshAndAnswersAsItNowDoes) {
+    const std::optional<FaceLocation> before = AskAndSave(*Matcher());
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->Family, "DejaVu Sans");
+    GetParam().Change(*this, root_);
+
+    const auto after = Matcher();
+    const std::optional<FaceLocation> chosen = after->Match(Chosen);
+    EXPECT_TRUE(after->Loaded());
+    EXPECT_EQ(chosen, FontConfig::FromSystem()->Match(Chosen));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->Family.rfind("Noto Sans CJK", 0) == 0, GetParam().ChosenBecomesCjk)
+        << chosen->Family;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ConfigurationChangeTest,
+    testing::Values(ChangeCase{"TheConfigurationIsEdited",
+                               [](RememberedFaceMatcherTest& test, const fs::path&) {
+                                   test.WriteConfiguration(Alias("Noto Sans CJK JP"));
+                               },
+                               true},
+                    ChangeCase{"AMissingIncludeAppears",
+                               [](RememberedFaceMatcherTest&, const fs::path& root) {
+                                   fs::create_directories(root / "config" / "fontconfig");
+                                   std::ofstream(root / "config" / "fontconfig" / "fonts.conf")
+                                       << Configuration(Alias("Noto Sans CJK JP"));
+                               },
+                               true},
+                    ChangeCase{"AFileIsRewrittenWithItsSizeAndTime",
+                               [](RememberedFaceMatcherTest& test, const fs::path& root) {
+                                   const auto size = fs::file_size(root / "fonts.conf");
+                                   const auto time = fs::last_write_time(root / "fonts.conf");
+                                   test.WriteConfiguration(Alias("Noto Sans CJK JP"));
+                                   ASSERT_EQ(fs::file_size(root / "fonts.conf"), size);
+                                   fs::last_write_time(root / "fonts.conf", time);
+                               },
+                               true},
+                    ChangeCase{"AFontIsRemoved",
+                               [](RememberedFaceMatcherTest&, const fs::path& root) {
+                                   fs::remove(root / "fonts" / "DejaVuSans.ttf");
+                               },
+                               true},
+                    ChangeCase{"TheEnvironmentNamesAnotherSearchPath",
+                               [](RememberedFaceMatcherTest& test, const fs::path& root) {
+                                   test.environment_.Set("FONTCONFIG_PATH", root.string());
+                               },
+                               false},
+                    ChangeCase{"TheKeptFileIsDamaged",
+                               [](RememberedFaceMatcherTest&, const fs::path& root) {
+                                   fs::resize_file(root / "choices",
+                                                   fs::file_size(root / "choices") / 2);
+                               },
+                               false}),
+    [](const testing::TestParamInfo<ChangeCase>& change) { return change.param.Name; });
+
+TEST_F(RememberedFaceMatcherTest, KeepsNothingOfAConfigurationThatWasChangingAsItLoaded) {
+    // Every file here has just been written: within any settling time of the load.
+    AskAndSave(*Matcher(std::chrono::seconds(3600)));
+    EXPECT_FALSE(fs::exists(root_ / "choices"));
+    AskAndSave(*Matcher());
+    EXPECT_TRUE(fs::exists(root_ / "choices"));
+}
+
+} // namespace
+} // namespace gdi
