@@ -9,6 +9,7 @@ generator), LAYOUT_PROBE (where Button1 is) and X11_SEND_DELETE_WINDOW (the clos
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.dont_write_bytecode = True
@@ -157,6 +158,41 @@ class RepeatTest(unittest.TestCase):
                 x.click(window, *BUTTON_CENTRE)
                 x.wait_until(lambda: run_shown(strip_colours(x.capture(window))) is not None,
                              "the colours of a run of the refresh command")
+
+
+class KeptFontChoicesTest(unittest.TestCase):
+    def test_a_second_start_draws_the_same_from_the_font_choices_the_first_kept(self):
+        # The first start keeps the faces it chose once its first frame is up, and the fallback
+        # for the strip once that is drawn; the second draws the same pixels from them and,
+        # having asked the font configuration nothing, has nothing to write.
+        cache = tempfile.TemporaryDirectory()
+        self.addCleanup(cache.cleanup)
+        kept = os.path.join(cache.name, "glyphstrip", "font-choices")
+
+        def kept_text():
+            try:
+                with open(kept, encoding="utf-8") as file:
+                    return file.read()
+            except FileNotFoundError:
+                return ""
+
+        first_frames, written = [], []
+        for start in range(2):
+            with x11harness.XServer() as x:
+                program = x.run([PROGRAM], {"XDG_CACHE_HOME": cache.name})
+                window = x.find_window("Form1")
+                x.wait_until(lambda: x.capture(window).pixel(5, 5) == WHITE, "the first frame")
+                first_frames.append(x.capture(window))
+                x.click(window, *BUTTON_CENTRE)
+                x.wait_until(lambda: run_shown(strip_colours(x.capture(window))) is not None,
+                             "the colours of a run of the refresh command")
+                if start == 0:
+                    x.wait_until(lambda: "\nsort\t" in kept_text(), "the strip's fallback kept")
+                x.close(window)
+                self.assertEqual(program.wait(), 0)
+                written.append(os.stat(kept).st_mtime_ns)
+        self.assertTrue(first_frames[1] == first_frames[0], "the same first frame")
+        self.assertEqual(written[1], written[0], "the second start wrote nothing")
 
 
 if __name__ == "__main__":

@@ -91,6 +91,9 @@ class Image:
         offset = (y * self.width + x) * 3
         return tuple(self._rgb[offset:offset + 3])
 
+    def __eq__(self, other):
+        return (self.width, self.height, self._rgb) == (other.width, other.height, other._rgb)
+
 
 class Program:
     """A program started on the server; its stdout lines and stderr are collected as they come.
