@@ -18,6 +18,7 @@ import re
 import statistics
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -306,9 +307,12 @@ def desktop_section(table, build, args):
             return
         floor = executable(build, "bench", "startup", "xcb_floor_window")
         # The three take turns, so that a change in the machine's load falls on all of them.
-        samples, peer_samples, floors = [], [], []
+        samples, peer_samples, floors, colds = [], [], [], []
         for _ in range(args.starts):
             samples.append(start_up(x, first_frame, ours, "Form1"))
+            with tempfile.TemporaryDirectory() as nothing_kept:
+                colds.append(start_up(x, first_frame, ours, "Form1",
+                                      {"XDG_CACHE_HOME": nothing_kept}, refresh=False))
             if gtk:
                 peer_samples.append(start_up(x, first_frame, [gtk], "GtkStrip", GTK_ENV))
             if floor:
@@ -322,6 +326,9 @@ def desktop_section(table, build, args):
                           if peer_samples else "skipped (not built)")
         table.add("shared libraries mapped", f"{libraries:.0f}", peer_libraries, goal="<= 20",
                   met=libraries <= 20)
+        # Starts above read the font choices an earlier start kept; this one keeps none yet.
+        table.add("  first start (no font choices kept)",
+                  f"{statistics.median(c[0] for c in colds):.1f} ms")
         if floors:
             table.add("  floor: bare XCB window + SHM",
                       f"{statistics.median(f[0] for f in floors):.1f} ms, "
