@@ -45,9 +45,8 @@ public:
     void SetUp() override {
         if (!test::Installed(test::DejaVuSans) || !test::Installed(test::NotoSansCjk))
             GTEST_SKIP() << "DejaVu Sans and Noto Sans CJK are needed";
-        root_ = fs::path(testing::TempDir()) /
-                ("glyphstrip-choices-" + std::to_string(getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Parameterised tests run side by side, each in a process of its own.
+        root_ = fs::path(testing::TempDir()) / ("glyphstrip-choices-" + std::to_string(getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "fonts");
         fs::create_directories(root_ / "config");
