@@ -72,15 +72,14 @@ const RealisedFont& FontSystem::Realise(const LogFont& font) {
 }
 
 FaceChain& FontSystem::Chain(const LogFont& font) {
-    const std::string family = FontSubstitute(font.FaceName).value_or(font.FaceName);
-    ChainKey key{family, font.Weight, font.Italic};
-    if (const auto found = chains_.find(key); found != chains_.end())
+    FaceDescription description{FontSubstitute(font.FaceName).value_or(font.FaceName), font.Weight,
+                                font.Italic};
+    if (const auto found = chains_.find(description); found != chains_.end())
         return *found->second;
     if (chains_.size() >= FaceChainLimit)
         DropFonts();
-    auto chain = std::make_unique<FaceChain>(FaceDescription{family, font.Weight, font.Italic},
-                                             desktop_, *matcher_, *faces_);
-    return *chains_.emplace(std::move(key), std::move(chain)).first->second;
+    auto chain = std::make_unique<FaceChain>(description, desktop_, *matcher_, *faces_);
+    return *chains_.emplace(std::move(description), std::move(chain)).first->second;
 }
 
 void FontSystem::DropFonts() {

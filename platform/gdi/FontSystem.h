@@ -2,6 +2,7 @@
 
 #include "gdi/DesktopTextSettings.h"
 #include "gdi/Objects.h"
+#include "gdi/font/FaceMatcher.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +17,6 @@ namespace gdi {
 
 class FaceChain;
 class FaceStore;
-class FaceMatcher;
 class GlyphCache;
 class RealisedFont;
 
@@ -91,7 +90,6 @@ private:
     struct LogFontHash {
         std::size_t operator()(const LogFont& font) const;
     };
-    using ChainKey = std::tuple<std::string, int, bool>;
 
     explicit FontSystem(std::unique_ptr<FaceMatcher> matcher);
     // Makes `system` the current one and returns the one it replaces (null: the default).
@@ -102,7 +100,7 @@ private:
     std::unique_ptr<FaceMatcher> matcher_;
     std::unique_ptr<FaceStore> faces_;
     std::unique_ptr<GlyphCache> glyphs_;
-    std::map<ChainKey, std::unique_ptr<FaceChain>> chains_;
+    std::map<FaceDescription, std::unique_ptr<FaceChain>> chains_;
     std::unordered_map<LogFont, std::unique_ptr<RealisedFont>, LogFontHash> fonts_;
     std::uint64_t generation_;
     std::size_t realisations_ = 0;

@@ -4,6 +4,7 @@
 #include "gdi/font/CodeRanges.h"
 #include "gdi/font/RenderSettings.h"
 
+#include <compare>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ struct FaceDescription {
     std::string Family;
     int Weight = 0;
     bool Italic = false;
-    friend bool operator==(const FaceDescription&, const FaceDescription&) = default;
+    friend auto operator<=>(const FaceDescription&, const FaceDescription&) = default;
 };
 
 // Where a face lives, as the font configuration reports it.
