@@ -458,7 +458,7 @@ def wayland_section(table, build, args):
 
 
 def without_any_bus(x):
-    """The environment of a program that finds no session bus and no accessibility bus."""
+    """The environment of a program that finds no user bus and no accessibility bus."""
     env = x.env({"XDG_RUNTIME_DIR": "/nonexistent"})
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     env.pop("AT_SPI_BUS_ADDRESS", None)
@@ -471,7 +471,7 @@ def accessibility_section(table, build, args):
     ours = [executable(build, "app", "glyphstrip")]
     first_frame = executable(build, "bench", "startup", "first_frame")
     with x11harness.XServer(timeout=30) as x, a11yharness.AccessibilityBus(x) as bus:
-        table.section("8. with the accessibility bus (none: no session bus at all); same run")
+        table.section("8. with the accessibility bus (none: no user bus at all); same run")
         for label, ticking in (("timer running", True), ("timer off", False)):
             cpu, wakes = idle_cost(x, ours, "Form1", ticking, args.idle_seconds, bus.env())
             base_cpu, base_wakes = idle_cost(x, ours, "Form1", ticking, args.idle_seconds,

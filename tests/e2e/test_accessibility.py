@@ -1,6 +1,6 @@
 """End-to-end tests of the program on the desktop's accessibility bus, read and driven through
 pyatspi, the library screen readers are built on, as assistive technology would: a private X
-server, a private session bus and at-spi-bus-launcher beside them.
+server, a private user bus and at-spi-bus-launcher beside them.
 
 Paths come from GLYPHSTRIP, COLOUR_PROBE and TICKING_PROGRAM. pyatspi is Debian's, for the
 system's python3.
@@ -42,7 +42,7 @@ class AccessibilityTest(unittest.TestCase):
         self.bus = a11yharness.AccessibilityBus(self.x)
         self.addCleanup(self.bus.stop)
         self.bus.start()
-        # libatspi finds the accessibility bus through the session bus when it is loaded.
+        # libatspi finds the accessibility bus through the user bus when it is loaded.
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
         os.environ["DISPLAY"] = self.x.display
         import pyatspi
@@ -246,15 +246,13 @@ class WaylandAccessibilityTest(unittest.TestCase):
 
 
 class NoAccessibilityBusTest(unittest.TestCase):
-    def test_without_a_session_bus_or_an_accessibility_bus_the_program_runs_and_says_nothing(self):
+    def test_without_a_user_bus_or_an_accessibility_bus_the_program_runs_and_says_nothing(self):
         with x11harness.XServer() as x:
             environments = [x.env({"XDG_RUNTIME_DIR": "/nonexistent"})]
             environments[0].pop("DBUS_SESSION_BUS_ADDRESS", None)
-            daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                      stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+            bus = a11yharness.UserBus()
             try:
-                address = daemon.stdout.readline().decode().strip()
-                environments.append(x.env({"DBUS_SESSION_BUS_ADDRESS": address}))
+                environments.append(x.env({"DBUS_SESSION_BUS_ADDRESS": bus.address}))
                 for env in environments:
                     env.pop("AT_SPI_BUS_ADDRESS", None)
                     program = x.run([PROGRAM], env)
@@ -263,9 +261,7 @@ class NoAccessibilityBusTest(unittest.TestCase):
                     self.assertEqual(program.wait(), 0)
                     self.assertEqual(program.stderr(), "")
             finally:
-                daemon.terminate()
-                daemon.wait()
-                daemon.stdout.close()
+                bus.stop()
 
 
 if __name__ == "__main__":
