@@ -28,6 +28,10 @@ void RequireResolutionInRange(const DesktopResources& resources) {
     const auto printable = [](char c) { return c >= 0x20 && c < 0x7F; };
     Require(!resources.RejectedDpi || std::ranges::all_of(*resources.RejectedDpi, printable),
             "a rejected Xft.dpi holds a byte that is no printable ASCII");
+    // Each byte shown takes at most four characters (\xNN), then "..." marks the cut.
+    Require(!resources.RejectedDpi ||
+                resources.RejectedDpi->size() <= 4 * wsi::x11::LongestShownDpi + 3,
+            "a rejected Xft.dpi is shown longer than the shown length allows");
 }
 
 // Two empty lines end whatever line the text ends in, even one continued by a backslash.

@@ -58,6 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
         DpiCase{"CarriageReturnIsNotABlank", "Xft.dpi: 110\r\n", std::nullopt, "110\\x0d"},
         DpiCase{"TerminalControlsShownEscaped", "Xft.dpi: \x1b]0;owned\x07\x1b[2J\xff\n",
                 std::nullopt, "\\x1b]0;owned\\x07\\x1b[2J\\xff"},
+        DpiCase{"LongestShownWhole", "Xft.dpi: " + std::string(40, '7') + "\n", std::nullopt,
+                std::string(40, '7')},
+        DpiCase{"LongerCutShort", "Xft.dpi: " + std::string(16 << 20, '7') + "\n", std::nullopt,
+                std::string(40, '7') + "..."},
+        DpiCase{"LongerControlsCutThenEscaped", "Xft.dpi: " + std::string(1 << 20, '\x1b') + "\n",
+                std::nullopt,
+                [] {
+                    std::string shown;
+                    for (int i = 0; i < 40; ++i)
+                        shown += "\\x1b";
+                    return shown + "...";
+                }()},
         DpiCase{"LooseBinding", "*dpi: 101\n", 101, std::nullopt},
         DpiCase{"LooseThenTight", "*.dpi: 102\n", 102, std::nullopt},
         DpiCase{"AnyOneComponent", "?.dpi: 103\n", 103, std::nullopt},

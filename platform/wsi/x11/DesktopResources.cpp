@@ -177,7 +177,9 @@ void ReadDpi(std::optional<std::string_view> value, DesktopResources& resources)
     if (rounded >= LowestPixelsPerInch && rounded <= HighestPixelsPerInch)
         resources.PixelsPerInch = int(rounded);
     else
-        resources.RejectedDpi = base::PrintableText(*value);
+        resources.RejectedDpi = value->size() > LongestShownDpi
+                                    ? base::PrintableText(value->substr(0, LongestShownDpi)) + "..."
+                                    : base::PrintableText(*value);
 }
 
 } // namespace

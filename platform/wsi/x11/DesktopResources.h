@@ -2,6 +2,7 @@
 
 #include "gdi/DesktopTextSettings.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ namespace wsi::x11 {
 // few pixels, or one core spent laying out at thousands of ppi).
 constexpr int LowestPixelsPerInch = 48;
 constexpr int HighestPixelsPerInch = 480;
+// How many bytes of a rejected Xft.dpi a message shows; the property may hold megabytes.
+constexpr std::size_t LongestShownDpi = 40;
 
 // What the desktop's X resources say about the screen's resolution and text rendering.
 struct DesktopResources {
@@ -19,7 +22,8 @@ struct DesktopResources {
     std::optional<int> PixelsPerInch;
     // The Xft.dpi value as written, when one was given that cannot be used, for a message: any
     // client of the display may set the property, so a byte that is no printable ASCII (a
-    // terminal control) is shown as \xNN and a backslash as \\.
+    // terminal control) is shown as \xNN and a backslash as \\, and a value longer than
+    // LongestShownDpi bytes is cut there and ends in "...".
     std::optional<std::string> RejectedDpi;
     gdi::DesktopTextSettings Text;
 };
