@@ -1,6 +1,7 @@
 #include "wsi/OpenWindowSystem.h"
 
 #include "wsi/DisplayUnavailable.h"
+#include "wsi/StartupDeadline.h"
 #include "wsi/wayland/WaylandBackend.h"
 #include "wsi/x11/OpenX11WindowSystem.h"
 
@@ -30,15 +31,29 @@ bool WaylandSession() {
            std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", error);
 }
 
+std::string Silence(const std::string& display) {
+    return "cannot open a display: " + display + " did not answer within " +
+           std::to_string(StartupDeadlineSeconds) + " s";
+}
+
+std::unique_ptr<WindowSystem> OpenWayland() {
+    const std::string name = EnvironmentValue("WAYLAND_DISPLAY");
+    const StartupDeadline deadline(
+        Silence("the Wayland compositor \"" + (name.empty() ? "wayland-0" : name) + "\""));
+    return OpenWaylandWindowSystem();
+}
+
 std::unique_ptr<WindowSystem> OpenX11() {
     if (EnvironmentValue("DISPLAY").empty())
         throw DisplayUnavailable("DISPLAY is unset");
+    const StartupDeadline deadline(
+        Silence("the X display DISPLAY=\"" + EnvironmentValue("DISPLAY") + "\""));
     return OpenX11WindowSystem();
 }
 
 std::unique_ptr<WindowSystem> OpenChosen(const std::string& choice) {
     try {
-        return choice == "wayland" ? OpenWaylandWindowSystem() : OpenX11();
+        return choice == "wayland" ? OpenWayland() : OpenX11();
     } catch (const DisplayUnavailable& e) {
         throw DisplayUnavailable(std::string(ChoiceVariable) + "=" + choice +
                                  " asks for that window system, but " + e.what());
@@ -56,7 +71,7 @@ std::unique_ptr<WindowSystem> OpenWindowSystem() {
                                  "\"; it can be wayland or x11");
     if (WaylandSession()) {
         try {
-            return OpenWaylandWindowSystem();
+            return OpenWayland();
         } catch (const DisplayUnavailable&) {
             // A desktop session with a stale Wayland name, or without the Wayland libraries, may
             // still have a working X display.
@@ -69,7 +84,7 @@ std::unique_ptr<WindowSystem> OpenWindowSystem() {
                                              "was found (DISPLAY and WAYLAND_DISPLAY are unset); "
                                              "to run without a screen use: xvfb-run ") +
                                  program_invocation_name);
-    return OpenX11WindowSystem();
+    return OpenX11();
 }
 
 } // namespace wsi

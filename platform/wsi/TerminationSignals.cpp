@@ -10,9 +10,15 @@ namespace wsi {
 namespace {
 
 volatile std::sig_atomic_t requested = 0;
+volatile std::sig_atomic_t endingAtOnce = 0;
 int wakeWriter = -1;
 
-void OnTerminate(int) {
+void OnTerminate(int signal) {
+    if (endingAtOnce) {
+        std::signal(signal, SIG_DFL);
+        raise(signal);
+        return;
+    }
     const int savedErrno = errno;
     requested = 1;
     const char byte = 1;
@@ -38,11 +44,15 @@ TerminationSignals::TerminationSignals() {
     wakeWriter = pipe_[1];
     Install(SIGTERM, OnTerminate, previousTerm_);
     Install(SIGINT, OnTerminate, previousInt_);
+    Install(SIGHUP, OnTerminate, previousHup_);
     Install(SIGPIPE, SIG_IGN, previousPipe_);
+    Install(SIGXFSZ, SIG_IGN, previousFileSize_);
 }
 
 TerminationSignals::~TerminationSignals() {
+    sigaction(SIGXFSZ, &previousFileSize_, nullptr);
     sigaction(SIGPIPE, &previousPipe_, nullptr);
+    sigaction(SIGHUP, &previousHup_, nullptr);
     sigaction(SIGINT, &previousInt_, nullptr);
     sigaction(SIGTERM, &previousTerm_, nullptr);
     wakeWriter = -1;
@@ -58,6 +68,10 @@ bool TerminationSignals::TakeRequest() {
     while (read(pipe_[0], bytes, sizeof bytes) > 0) {
     }
     return true;
+}
+
+void TerminationSignals::SetEndingAtOnce(bool atOnce) {
+    endingAtOnce = atOnce ? 1 : 0;
 }
 
 } // namespace wsi

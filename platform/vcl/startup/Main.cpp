@@ -6,6 +6,7 @@
 #include "wsi/DisplayUnavailable.h"
 #include "wsi/OpenWindowSystem.h"
 
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
         windowSystem = wsi::OpenWindowSystem();
     } catch (const wsi::DisplayUnavailable& e) {
         std::cerr << name << ": " << e.what() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        // What the process itself lacks to start (descriptors, memory), said as it failed.
+        std::cerr << name << ": cannot open a display: " << e.what() << '\n';
         return 1;
     }
     const gdi::ScopedFontSystem fonts(ProgramFonts());

@@ -12,9 +12,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
 
@@ -29,7 +31,18 @@ std::string DisplayNameFor(const std::string& displayName) {
     return !displayName.empty() ? displayName : fromEnvironment ? fromEnvironment : "";
 }
 
-const char* ConnectionFailure(int error) {
+// Whether the process has run out of descriptors, which XCB reports only as a connection that
+// failed: a socket of its own tells.
+bool OutOfDescriptors() {
+    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe >= 0) {
+        close(probe);
+        return false;
+    }
+    return errno == EMFILE || errno == ENFILE;
+}
+
+std::string ConnectionFailure(int error) {
     switch (error) {
     case XCB_CONN_CLOSED_PARSE_ERR:
         return "not a valid display name";
@@ -38,6 +51,9 @@ const char* ConnectionFailure(int error) {
     case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
         return "out of memory";
     default:
+        if (OutOfDescriptors())
+            return std::string("no descriptor was left for its socket: ") + std::strerror(errno) +
+                   ", see ulimit -n";
         return "no X server accepted the connection";
     }
 }
