@@ -7,7 +7,11 @@
 namespace wsi {
 
 void EndForLostConnection() {
-    std::fprintf(stderr, "%s: lost the connection to the display\n", program_invocation_short_name);
+    EndForDisplayFailure("lost the connection to the display");
+}
+
+void EndForDisplayFailure(const std::string& failure) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, failure.c_str());
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }

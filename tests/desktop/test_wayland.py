@@ -138,6 +138,14 @@ class SwayTest(SwayTestCase):
         os.kill(self.program.pid, signal.SIGTERM)
         self.assertEqual(self.program.wait(), 0, self.program.stderr())
 
+    def test_a_file_size_limit_too_small_for_a_frame_buffer_ends_with_a_message_and_one(self):
+        # The window's first buffer, 572 x 54 pixels, is a memory file of 123,552 bytes.
+        program = self.wayland.run(["prlimit", "--fsize=102400", PROGRAM])
+        self.assertEqual(program.wait(), 1, program.stderr())
+        self.assertIn("glyphstrip: cannot show a window of 572 x 54 pixels: cannot make a frame "
+                      "buffer: ftruncate: File too large (beyond the file size limit, ulimit -f)",
+                      program.stderr())
+
     def test_losing_the_compositor_ends_the_program_with_a_message_and_one(self):
         self.start_program()
         self.wayland.stop_compositor()

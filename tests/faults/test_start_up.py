@@ -29,6 +29,8 @@ PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
 # The program's stated start-up deadline, and how much later than it the end may come.
 STARTUP_DEADLINE = 5.0
 LATENESS = 1.5
+WHITE = (255, 255, 255)
+BUTTON_FACE = (240, 240, 240)
 # How long a signal may take to end the program.
 SIGNAL_DEADLINE = 1.0
 
@@ -124,7 +126,30 @@ def descriptor_limit(count):
     return lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (count, count))
 
 
+def file_size_limit(size):
+    """A function for the child that limits the files (and memory files) it makes to `size`."""
+    return lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+
+
 class ResourceLimitTest(unittest.TestCase):
+    def test_a_file_size_limit_leaves_the_window_shown_through_put_image(self):
+        # The shared-memory segment of a present is a memory file: at start with 8 KiB the
+        # first one cannot grow, at 1 MB the one for a 1200 x 700 window cannot.
+        for limit, size in ((8 << 10, None), (1 << 20, (1200, 700))):
+            with self.subTest(limit=limit, size=size), x11harness.XServer() as x:
+                program = subprocess.Popen([PROGRAM], env=x.env(), stderr=subprocess.PIPE,
+                                           preexec_fn=file_size_limit(limit))
+                self.addCleanup(program.kill)
+                window = x.find_window("Form1")
+                x.wait_until(lambda: x.capture(window).pixel(5, 5) == WHITE, "the white square")
+                if size:
+                    x.resize(window, *size)
+                    x.wait_until(lambda: x.capture(window).pixel(size[0] - 10, size[1] - 10)
+                                 == BUTTON_FACE, "the new area painted")
+                self.assertIsNone(program.poll(), "the program is still running")
+                program.terminate()
+                self.assertEqual(program.wait(SIGNAL_DEADLINE), 0)
+
     def test_too_few_descriptors_are_named_as_the_reason(self):
         with x11harness.XServer() as x:
             # With 4 the signal pipe cannot be made, with 5 the display's socket.

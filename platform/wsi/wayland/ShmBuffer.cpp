@@ -1,5 +1,7 @@
 #include "wsi/wayland/ShmBuffer.h"
 
+#include "wsi/LostConnection.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -15,8 +17,10 @@ namespace {
 constexpr int BytesPerPixel = 4;
 
 std::runtime_error Failure(const char* what) {
+    const bool fileSizeLimit = errno == EFBIG;
     return std::runtime_error(std::string("cannot make a frame buffer: ") + what + ": " +
-                              std::strerror(errno));
+                              std::strerror(errno) +
+                              (fileSizeLimit ? " (beyond the file size limit, ulimit -f)" : ""));
 }
 
 } // namespace
@@ -73,6 +77,16 @@ void ShmBuffer::CopyFrom(const gdi::Surface& pixels, const gdi::RECT& area) {
 void ShmBuffer::Released() {
     busy_ = false;
     released_();
+}
+
+std::unique_ptr<ShmBuffer> MakeShownBuffer(wl_shm& shm, int width, int height,
+                                           std::function<void()> released) {
+    try {
+        return std::make_unique<ShmBuffer>(shm, width, height, std::move(released));
+    } catch (const std::runtime_error& e) {
+        EndForDisplayFailure("cannot show a window of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels: " + e.what());
+    }
 }
 
 } // namespace wsi

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace wsi {
 
@@ -46,5 +47,11 @@ private:
     std::function<void()> released_;
     bool busy_ = false;
 };
+
+// A buffer of `width` x `height` pixels for a surface to show; when none can be had, the end of
+// the process with the reason on stderr and status 1: a compositor shows only what its buffers
+// hold, and this runs inside the connection's dispatch too, which no exception may cross.
+std::unique_ptr<ShmBuffer> MakeShownBuffer(wl_shm& shm, int width, int height,
+                                           std::function<void()> released);
 
 } // namespace wsi

@@ -234,8 +234,8 @@ ShmBuffer* WaylandWindow::FreeBuffer() {
         return nullptr;
     }
     return buffers_
-        .emplace_back(std::make_unique<ShmBuffer>(*system_.Connection().Shm(), size.cx, size.cy,
-                                                  [this] { Commit(); }))
+        .emplace_back(
+            MakeShownBuffer(*system_.Connection().Shm(), size.cx, size.cy, [this] { Commit(); }))
         .get();
 }
 

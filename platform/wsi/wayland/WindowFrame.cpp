@@ -122,15 +122,15 @@ void WindowFrame::Commit() {
                              [](const auto& buffer) { return !buffer->Busy(); });
     ShmBuffer* buffer = free != buffers_.end() ? free->get() : nullptr;
     if (!buffer && buffers_.size() < MaxBuffers) {
-        buffer = buffers_
-                     .emplace_back(std::make_unique<ShmBuffer>(*connection_.Shm(), pixels_.Width(),
-                                                               pixels_.Height(),
-                                                               [this] {
-                                                                   if (pending_) {
-                                                                       Commit();
-                                                                   }
-                                                               }))
-                     .get();
+        buffer =
+            buffers_
+                .emplace_back(MakeShownBuffer(*connection_.Shm(), pixels_.Width(), pixels_.Height(),
+                                              [this] {
+                                                  if (pending_) {
+                                                      Commit();
+                                                  }
+                                              }))
+                .get();
     }
     if (!buffer) {
         return; // a release commits
