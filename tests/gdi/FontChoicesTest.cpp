@@ -7,11 +7,18 @@
 #include "support/ScopedEnvironment.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <poll.h>
+#include <set>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -132,6 +139,155 @@ TEST_F(FontChoicesFileTest, ReplacesTheFileInOneStepAndOnlyForTheUser) {
     EXPECT_EQ(std::filesystem::status(file_).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_FALSE(Sample().Write("/proc/no-such-directory/font-choices"));
+}
+
+// How a call run in a child process of its own ended: whether it returned before the deadline,
+// what it returned, the signal that ended it, and how much its resident memory grew.
+struct ChildOutcome {
+    bool Finished = false;
+    bool Result = false;
+    int Signal = 0;
+    long GrowthKiB = 0;
+};
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// Runs `call` in a child, which `prepare` sets up first; the child is ended at the deadline.
+ChildOutcome InChild(
+    const std::function<bool()>& call, const std::function<void()>& prepare = [] {}) {
+    int result[2];
+    if (pipe(result) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(result[0]);
+        prepare();
+        const long before = ResidentKiB();
+        const char answer[2] = {char(call() ? 1 : 0), 0};
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long growth = usage.ru_maxrss - before;
+        (void)!write(result[1], answer, 1);
+        (void)!write(result[1], &growth, sizeof growth);
+        _exit(0);
+    }
+    close(result[1]);
+    ChildOutcome outcome;
+    pollfd ready{result[0], POLLIN, 0};
+    if (poll(&ready, 1, 10'000) == 1) {
+        char answer = 0;
+        outcome.Finished = read(result[0], &answer, 1) == 1 &&
+                           read(result[0], &outcome.GrowthKiB, sizeof outcome.GrowthKiB) ==
+                               ssize_t(sizeof outcome.GrowthKiB);
+        outcome.Result = answer == 1;
+    }
+    if (!outcome.Finished)
+        kill(child, SIGKILL);
+    close(result[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL)
+        outcome.Signal = WTERMSIG(status);
+    return outcome;
+}
+
+// Files at the kept file's place that no run of the program wrote: each is refused at once,
+// without waiting for a writer and without reading what it stands for.
+TEST_F(FontChoicesFileTest, IgnoresAFileThatIsNoSmallRegularFile) {
+    const struct {
+        const char* Name;
+        std::function<void(const std::string&)> Make;
+    } planted[] = {
+        {"a pipe without a writer", [](const std::string& file) { mkfifo(file.c_str(), 0600); }},
+        {"a link to an endless device",
+         [](const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"a link to good choices",
+         [](const std::string& file) {
+             ASSERT_TRUE(Sample().Write(file + ".target"));
+             std::filesystem::create_symlink(file + ".target", file);
+         }},
+        {"a sparse gigabyte",
+         [](const std::string& file) {
+             std::ofstream{file};
+             std::filesystem::resize_file(file, std::uintmax_t(1) << 30);
+         }},
+        {"a folder", [](const std::string& file) { std::filesystem::create_directory(file); }},
+    };
+    for (const auto& [name, make] : planted) {
+        make(file_);
+        const ChildOutcome outcome = InChild([this] { return bool(FontChoices::Read(file_)); });
+        EXPECT_TRUE(outcome.Finished) << name << ": still reading after 10 s";
+        EXPECT_FALSE(outcome.Result) << name;
+        EXPECT_LT(outcome.GrowthKiB, 16 * 1024) << name;
+        std::filesystem::remove_all(file_);
+        std::filesystem::remove(file_ + ".target");
+    }
+}
+
+TEST_F(FontChoicesFileTest, ReadsAFileUpToItsBoundAndNoLarger) {
+    ASSERT_TRUE(Sample().Write(file_));
+    const std::string whole = Text();
+    // A long question fills the file to the byte; one more byte is too much.
+    const auto withQuestionOf = [&whole](std::size_t length) {
+        return whole.substr(0, whole.size() - 4) + "match\t" + std::string(length, 'q') +
+               "\t-\nend\n";
+    };
+    const std::size_t filling = FontChoices::MaxFileSize - whole.size() - 9;
+    ASSERT_EQ(withQuestionOf(filling).size(), FontChoices::MaxFileSize);
+    Rewrite(withQuestionOf(filling));
+    EXPECT_TRUE(FontChoices::Read(file_)) << "at the bound";
+    Rewrite(withQuestionOf(filling + 1));
+    EXPECT_FALSE(FontChoices::Read(file_)) << "a byte past it";
+}
+
+// Someone who may write the folder plants links where a writer that trusts a temporary name
+// would write: what they point to is never touched, and no temporary file is left.
+TEST(FontChoicesReplaceTest, NeverWritesThroughALinkPlantedBesideIt) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "font-choices-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path file = folder / "font-choices";
+    std::ofstream(folder / "victim") << "precious";
+    const std::vector<std::string> planted{"font-choices.new." + std::to_string(getpid()),
+                                           "font-choices.new", "font-choices.tmp"};
+    for (const std::string& name : planted)
+        std::filesystem::create_symlink(folder / "victim", folder / name);
+
+    ASSERT_TRUE(Sample().Write(file));
+    std::ifstream victim(folder / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "precious");
+    EXPECT_TRUE(FontChoices::Read(file));
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    std::set<std::string> expected(planted.begin(), planted.end());
+    expected.insert({"font-choices", "victim"});
+    EXPECT_EQ(names, expected);
+    std::filesystem::remove_all(folder);
+}
+
+// Kept choices are optional: at a file size limit the write is given up, the process lives on
+// (by default the kernel ends a process that writes past it) and the earlier file stays.
+TEST_F(FontChoicesFileTest, GivesUpTheWriteAtAFileSizeLimitAndLivesOn) {
+    for (const rlim_t bytes : {rlim_t(0), rlim_t(64)}) {
+        Rewrite("an older file");
+        const ChildOutcome outcome = InChild([this] { return Sample().Write(file_); },
+                                             [bytes] {
+                                                 const rlimit limit{bytes, bytes};
+                                                 setrlimit(RLIMIT_FSIZE, &limit);
+                                                 std::signal(SIGXFSZ, SIG_DFL);
+                                             });
+        EXPECT_EQ(outcome.Signal, 0) << bytes << " bytes: " << strsignal(outcome.Signal);
+        EXPECT_TRUE(outcome.Finished) << bytes << " bytes";
+        EXPECT_FALSE(outcome.Result) << bytes << " bytes";
+        EXPECT_EQ(Text(), "an older file") << bytes << " bytes";
+    }
 }
 
 struct IncludeCase {

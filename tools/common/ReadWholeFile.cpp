@@ -1,6 +1,6 @@
 #include "ReadWholeFile.h"
 
-#include "FileError.h"
+#include "base/FileError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path,
                        const std::string& why) {
-    throw FileError("cannot " + what + " " + path.string() + ": " + why);
+    throw base::FileError("cannot " + what + " " + path.string() + ": " + why);
 }
 
 // Closes the descriptor when reading ends, however it ends.

@@ -6,7 +6,7 @@
 
 namespace tools {
 
-// The whole content of the regular file at `path`. Throws FileError naming the file when it
+// The whole content of the regular file at `path`. Throws base::FileError naming the file when it
 // cannot be opened or read, or is no regular file (a folder, a device, a pipe).
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
 

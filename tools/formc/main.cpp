@@ -3,8 +3,8 @@
 // the program with status 1 and one line on stderr naming the file and the place in it. The
 // output is replaced all or nothing, so it may be the input itself.
 
+#include "base/ReplaceFile.h"
 #include "common/ReadWholeFile.h"
-#include "common/ReplaceFile.h"
 #include "vcl/streams/BinaryFormReader.h"
 #include "vcl/streams/BinaryFormWriter.h"
 #include "vcl/streams/TextFormParser.h"
@@ -39,7 +39,7 @@ int Convert(std::string_view mode, const std::string& input, const std::string& 
         std::cerr << "formc: " << input << ": " << error.what() << '\n';
         return 1;
     }
-    tools::ReplaceFile(output, result);
+    base::ReplaceFile(output, result);
     return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include "IconFile.h"
 #include "RescompError.h"
-#include "common/FileError.h"
+#include "base/FileError.h"
 #include "common/ReadWholeFile.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ void ResourceCompiler::AddFile(const ListEntry& entry) {
     std::vector<std::uint8_t> bytes;
     try {
         bytes = tools::ReadWholeFile(entry.Path);
-    } catch (const tools::FileError& e) {
+    } catch (const base::FileError& e) {
         throw RescompError(entry.Where + ": " + e.what());
     }
     inputs_.push_back(entry.Path);

@@ -1,7 +1,7 @@
 #include "ResourceList.h"
 
 #include "RescompError.h"
-#include "common/FileError.h"
+#include "base/FileError.h"
 #include "common/ReadWholeFile.h"
 
 #include <algorithm>
@@ -126,7 +126,7 @@ ResourceList ResourceList::Read(const std::filesystem::path& listPath,
     std::vector<std::uint8_t> bytes;
     try {
         bytes = tools::ReadWholeFile(listPath);
-    } catch (const tools::FileError& e) {
+    } catch (const base::FileError& e) {
         throw RescompError(e.what());
     }
     return Parse(std::string(bytes.begin(), bytes.end()), listPath, baseDir);

@@ -2,7 +2,7 @@
 #include "ResourceCompiler.h"
 #include "ResourceList.h"
 #include "SourceWriter.h"
-#include "common/ReplaceFile.h"
+#include "base/ReplaceFile.h"
 
 #include <filesystem>
 #include <iostream>
@@ -135,10 +135,9 @@ void Run(const Options& options) {
     RefuseInputAsOutput(options.Output, inputs);
     if (options.Depfile)
         RefuseInputAsOutput(*options.Depfile, inputs);
-    tools::ReplaceFile(options.Output,
-                       rescomp::WriteSource(compiled.Resources(), options.Function));
+    base::ReplaceFile(options.Output, rescomp::WriteSource(compiled.Resources(), options.Function));
     if (options.Depfile)
-        tools::ReplaceFile(*options.Depfile, Depfile(options, compiled.Inputs()));
+        base::ReplaceFile(*options.Depfile, Depfile(options, compiled.Inputs()));
 }
 
 } // namespace

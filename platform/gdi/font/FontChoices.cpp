@@ -1,16 +1,26 @@
 #include "gdi/font/FontChoices.h"
 
+#include "base/FileError.h"
+#include "base/ReadSmallFile.h"
+#include "base/ReplaceFile.h"
+
 #include <charconv>
-#include <fcntl.h>
-#include <fstream>
 #include <sstream>
-#include <unistd.h>
+#include <sys/resource.h>
 
 namespace gdi {
 
 namespace {
 
 constexpr std::string_view Format = "font-choices 1";
+
+// Whether `bytes` may be written to a file at all: past the process's file size limit a write
+// fails, and by default the kernel ends the process for it (SIGXFSZ).
+bool WithinFileSizeLimit(std::size_t bytes) {
+    rlimit limit{};
+    return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+           bytes <= limit.rlim_cur;
+}
 
 std::string Escaped(std::string_view text) {
     std::string escaped;
@@ -200,7 +210,10 @@ bool Take(const std::vector<std::string>& fields, FontChoices& choices,
 } // namespace
 
 std::optional<FontChoices> FontChoices::Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    const std::optional<std::string> text = base::ReadSmallFile(file, MaxFileSize);
+    if (!text)
+        return std::nullopt;
+    std::istringstream in(*text);
     std::string line;
     if (!std::getline(in, line) || line != Format)
         return std::nullopt;
@@ -229,18 +242,16 @@ bool FontChoices::Write(const std::filesystem::path& file) const {
                       RangesText(face.Chars)});
     text += answers + "end\n";
 
+    if (text.size() > MaxFileSize || !WithinFileSizeLimit(text.size()))
+        return false;
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    const std::filesystem::path written = file.string() + ".new." + std::to_string(getpid());
-    const int descriptor = open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return false;
-    const bool complete = ::write(descriptor, text.data(), text.size()) == ssize_t(text.size());
-    if (close(descriptor) != 0 || !complete || rename(written.c_str(), file.c_str()) != 0) {
-        unlink(written.c_str());
+    try {
+        base::ReplaceFile(file, text, 0600);
+        return true;
+    } catch (const base::FileError&) {
         return false;
     }
-    return true;
 }
 
 std::string ChoiceKey(const FaceDescription& description) {

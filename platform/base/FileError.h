@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-namespace tools {
+namespace base {
 
-// A file a build tool could not read or write; the message names it and says why.
+// A file that could not be read or written; the message names it and says why.
 class FileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-} // namespace tools
+} // namespace base

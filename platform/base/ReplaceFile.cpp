@@ -1,6 +1,6 @@
-#include "ReplaceFile.h"
+#include "base/ReplaceFile.h"
 
-#include "FileError.h"
+#include "base/FileError.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace tools {
+namespace base {
 namespace {
 
 // A temporary name stays within a file name's 255 bytes whatever the name it stands in for.
@@ -103,12 +103,13 @@ private:
 
 } // namespace
 
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
-    const mode_t permissions = PermissionsFor(path);
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
+                 std::optional<mode_t> permissions) {
+    const mode_t mode = PermissionsFor(path);
     TemporaryFile temporary(path);
     temporary.Write(bytes);
-    temporary.SetPermissions(permissions);
+    temporary.SetPermissions(permissions.value_or(mode));
     temporary.Commit();
 }
 
-} // namespace tools
+} // namespace base
