@@ -4,6 +4,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
 
 set(GLYPHSTRIP_UNITTEST_LISTER ${CMAKE_CURRENT_LIST_DIR}/unittest_methods.py)
+set(GLYPHSTRIP_UNITTEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run_unittest.py)
 
 # glyphstrip_unittest_methods(OUT_VAR SCRIPT): sets OUT_VAR to the Class.test_method names of
 # the unittest tests SCRIPT defines, read from its source. They are kept in the cache with the
@@ -34,6 +35,8 @@ endfunction()
 # glyphstrip_e2e_tests(PREFIX SCRIPT [INTERPRETER python] [ENVIRONMENT env...]): one CTest entry
 # PREFIX.Class.test_method per unittest test that SCRIPT defines, each run on its own, so they
 # run in parallel and a failure names its test. A test added to the script is never left out.
+# A test skipped (unittest.SkipTest, as the harnesses raise when a server or tool is missing) is
+# reported to CTest as skipped, with its reason in the output.
 function(glyphstrip_e2e_tests prefix script)
     cmake_parse_arguments(ARG "" "INTERPRETER" "ENVIRONMENT" ${ARGN})
     if(NOT ARG_INTERPRETER)
@@ -42,9 +45,12 @@ function(glyphstrip_e2e_tests prefix script)
     set(path ${CMAKE_CURRENT_SOURCE_DIR}/${script})
     glyphstrip_unittest_methods(tests ${path})
     foreach(test IN LISTS tests)
-        add_test(NAME ${prefix}.${test} COMMAND ${ARG_INTERPRETER} ${path} -v ${test})
+        add_test(NAME ${prefix}.${test}
+                 COMMAND ${ARG_INTERPRETER} ${GLYPHSTRIP_UNITTEST_RUNNER} ${path} ${test}
+                         ${GLYPHSTRIP_TEST_SKIPPED})
         set_tests_properties(${prefix}.${test} PROPERTIES
             TIMEOUT 90
+            SKIP_RETURN_CODE ${GLYPHSTRIP_TEST_SKIPPED}
             LABELS e2e
             ENVIRONMENT "${ARG_ENVIRONMENT};X11_SEND_DELETE_WINDOW=$<TARGET_FILE:x11_send_delete_window>")
     endforeach()

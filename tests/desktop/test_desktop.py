@@ -22,6 +22,7 @@ import xml.etree.ElementTree as ElementTree
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
+import needs  # noqa: E402
 import x11harness  # noqa: E402
 from layoutprobe import Layout  # noqa: E402
 
@@ -135,7 +136,7 @@ class KeyboardTest(ScreenTestCase):
         self.assertEqual(self.program.wait(), 0)
 
 
-@unittest.skipUnless(shutil.which("openbox"), "no window manager (openbox) installed")
+@needs.installed("openbox")
 class WindowManagerTest(ScreenTestCase):
     def test_the_window_managers_close_shortcut_ends_the_program_with_zero(self):
         self.start_server()
@@ -217,6 +218,8 @@ class DesktopTextTest(ScreenTestCase):
         self.assertEqual(fringed_pixels(image, self.layout), 0)
 
 
+# The tools that check what the desktop and a software centre read.
+@needs.installed("desktop-file-validate", "rsvg-convert", "compare", "appstreamcli", "groff")
 class InstalledProgramTestCase(ScreenTestCase):
     def check_installed_program_runs(self, root):
         """Starts root/usr/bin/glyphstrip and checks that its window comes up with the class the
@@ -318,6 +321,9 @@ class InstallTest(InstalledProgramTestCase):
         self.check_installed_program_runs(root)
 
 
+# CPack's Debian generator finds the shared-library dependencies with dpkg-shlibdeps, which
+# it gives the files that `file` says are executables.
+@needs.installed("dpkg-deb", "dpkg-shlibdeps", "file")
 class PackageTest(InstalledProgramTestCase):
     @classmethod
     def setUpClass(cls):
@@ -358,6 +364,7 @@ class PackageTest(InstalledProgramTestCase):
         self.assertTrue(newest.startswith(f"glyphstrip ({self.field('Version')}) "), newest)
         self.check_installed_program_runs(root)
 
+    @needs.installed("lintian")
     def test_lintian_finds_no_error_and_no_warning(self):
         result = subprocess.run(["lintian", "--fail-on", "error,warning", self.package],
                                 capture_output=True, timeout=240)
@@ -365,16 +372,32 @@ class PackageTest(InstalledProgramTestCase):
         self.assertEqual([tag for tag in tags if tag[:2] in ("E:", "W:")], [])
         self.assertEqual(result.returncode, 0, result.stderr.decode())
 
-    @unittest.skipUnless(os.geteuid() == 0, "installing a package needs root")
-    def test_dpkg_installs_runs_and_removes_the_program(self):
-        status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "glyphstrip"],
-                                capture_output=True).stdout.decode()
-        if "installed" in status:
-            self.skipTest("a glyphstrip package is already installed on this machine")
-        subprocess.run(["dpkg", "-i", self.package], check=True, capture_output=True, timeout=120)
-        self.addCleanup(subprocess.run, ["dpkg", "-r", "glyphstrip"], check=True,
-                        capture_output=True, timeout=120)
-        self.check_installed_program_runs("/")
+    def test_dpkg_installs_runs_and_removes_the_program_in_a_root_of_its_own(self):
+        root = private_dpkg_root(self.work)
+        self.addCleanup(shutil.rmtree, root)
+        dpkg = ["dpkg", f"--root={root}", f"--log={os.path.join(root, 'dpkg.log')}",
+                "--force-not-root", "--force-depends"]
+        subprocess.run(dpkg + ["--install", self.package], check=True, capture_output=True,
+                       timeout=120)
+        self.check_installed_program_runs(root)
+        subprocess.run(dpkg + ["--purge", "glyphstrip"], check=True, capture_output=True,
+                       timeout=120)
+        left = [os.path.join(top, name) for top, _, names in os.walk(os.path.join(root, "usr"))
+                for name in names]
+        self.assertEqual(left, [], "files the purge left behind")
+
+
+def private_dpkg_root(parent):
+    """An empty root for dpkg of its own: its database with no package in it, so that installing
+    there never touches the machine's packages, files or triggers. The machine's packages are
+    not in that database, so dependencies cannot be checked there."""
+    root = os.path.join(parent, "dpkg-root")
+    database = os.path.join(root, "var/lib/dpkg")
+    for directory in ("info", "updates", "triggers"):
+        os.makedirs(os.path.join(database, directory))
+    for name in ("status", "available"):
+        open(os.path.join(database, name), "w", encoding="utf-8").close()
+    return root
 
 
 def find_client_origin(image):
@@ -444,7 +467,7 @@ class NestedWestonTestCase(ScreenTestCase):
         return image, origin
 
 
-@unittest.skipUnless(shutil.which("weston"), "no Wayland compositor (weston) installed")
+@needs.installed("weston", "Xwayland")
 class WaylandTest(NestedWestonTestCase):
     """The program on a Wayland desktop, through the compositor's XWayland."""
 
@@ -479,7 +502,7 @@ class WaylandTest(NestedWestonTestCase):
         self.check_program_shows_its_window()
 
 
-@unittest.skipUnless(shutil.which("weston"), "no Wayland compositor (weston) installed")
+@needs.installed("weston")
 class NativeWaylandTest(NestedWestonTestCase):
     """The program as a native Wayland client of weston, a compositor that has a seat here
     (the X server's keyboard and pointer)."""

@@ -19,6 +19,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
+import needs  # noqa: E402
 import swayharness  # noqa: E402
 import x11harness  # noqa: E402
 from layoutprobe import Layout  # noqa: E402
@@ -51,8 +52,6 @@ def visible_strip_filled(image, layout):
     return sum(reddish_glyph_pixel(image, box) for box in visible) >= len(visible) - 2
 
 
-@unittest.skipUnless(shutil.which("sway") and shutil.which("grim") and shutil.which("wtype"),
-                     "sway, grim or wtype is not installed")
 class SwayTestCase(unittest.TestCase):
     scale = 1
 
@@ -268,7 +267,7 @@ class WaylandFirstTest(SwayTestCase):
         self.assertTrue(program.running())
 
 
-@unittest.skipUnless(shutil.which("weston"), "no Wayland compositor (weston) installed")
+@needs.installed("weston")
 class WestonHeadlessTest(unittest.TestCase):
     """weston's headless backend has no seat at all and no server-side decorations."""
 

@@ -6,15 +6,17 @@ programs on a private X server (x11harness):
 
 The user bus is a dbus-daemon of its own (UserBus); at-spi-bus-launcher starts the accessibility
 bus on it, as a desktop does at login, and the registry comes up on that bus when first asked. At the
-end every process started here is ended, also when a test fails. Needs dbus-daemon and
-at-spi2-core.
+end every process started here is ended, also when a test fails. Needs dbus-daemon, dbus-send
+and at-spi2-core; a test that starts the buses on a machine without them is skipped (needs).
 """
 
 import os
 import signal
 import subprocess
 import tempfile
+import unittest
 
+import needs
 import x11harness
 
 LAUNCHER_PATHS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
@@ -57,6 +59,7 @@ class UserBus:
     """A dbus-daemon of its own; `address` is what DBUS_SESSION_BUS_ADDRESS names for it."""
 
     def __init__(self, stderr=None, timeout=x11harness.DEFAULT_TIMEOUT):
+        needs.programs("dbus-daemon")
         self.timeout = timeout
         self._directory = tempfile.TemporaryDirectory()
         config = os.path.join(self._directory.name, "bus.conf")
@@ -81,7 +84,7 @@ def launcher_path():
     for path in LAUNCHER_PATHS:
         if os.access(path, os.X_OK):
             return path
-    raise x11harness.HarnessError("at-spi-bus-launcher is not installed (Debian's at-spi2-core)")
+    raise unittest.SkipTest("needs at-spi-bus-launcher (Debian's at-spi2-core), not installed")
 
 
 class AccessibilityBus(x11harness.Started):
@@ -103,11 +106,13 @@ class AccessibilityBus(x11harness.Started):
         return env
 
     def start(self):
+        needs.programs("dbus-send")
+        launcher = launcher_path()
         self._log = tempfile.TemporaryFile()
         self._bus = UserBus(stderr=self._log, timeout=self.timeout)
         self.address = self._bus.address
         self._launcher = subprocess.Popen(
-            [launcher_path(), "--launch-immediately"], env=self.env(),
+            [launcher, "--launch-immediately"], env=self.env(),
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, start_new_session=True)
         x11harness.wait_until(self.has_accessibility_bus, "the accessibility bus", self.timeout)
 

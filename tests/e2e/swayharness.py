@@ -15,7 +15,8 @@ started and the compositor, also when a test fails:
 sway refuses to run as root; as root the compositor runs as the unprivileged user `nobody`
 (through setpriv) while the programs, root still, reach its sockets in the runtime directory.
 Needs sway, swaymsg, grim (pictures), wtype (keys) and for the pointer the virtual-pointer
-test client (its path as pointer_client or in WAYLAND_VIRTUAL_POINTER).
+test client (its path as pointer_client or in WAYLAND_VIRTUAL_POINTER); a test that starts a
+compositor on a machine without them is skipped (needs).
 """
 
 import json
@@ -24,6 +25,7 @@ import shutil
 import subprocess
 import tempfile
 
+import needs
 from x11harness import DEFAULT_TIMEOUT, DisplayServer, HarnessError, Image, end_process
 
 UNPRIVILEGED = 65534  # nobody, nogroup
@@ -79,6 +81,8 @@ class Sway(DisplayServer):
 
     # The virtual pointer client takes its commands on stdin.
     PROGRAM_STDIN = True
+    # The compositor, its control client, and the tools that look at and type into its windows.
+    PROGRAMS = ("sway", "swaymsg", "grim", "wtype")
 
     def __init__(self, scale=1, pointer_client=None, timeout=DEFAULT_TIMEOUT):
         super().__init__(timeout)
@@ -94,6 +98,7 @@ class Sway(DisplayServer):
 
     def start(self):
         """Starts sway and waits until it answers on its control socket."""
+        needs.programs(*self.PROGRAMS, *(["setpriv"] if os.geteuid() == 0 else []))
         self.runtime = tempfile.mkdtemp(prefix="glyphstrip-sway-")
         config = os.path.join(self.runtime, "config")
         with open(config, "w", encoding="utf-8") as out:

@@ -16,6 +16,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import a11yharness  # noqa: E402
+import needs  # noqa: E402
 import swayharness  # noqa: E402
 import x11harness  # noqa: E402
 
@@ -45,10 +46,9 @@ class AccessibilityTest(unittest.TestCase):
         # libatspi finds the accessibility bus through the user bus when it is loaded.
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
         os.environ["DISPLAY"] = self.x.display
-        import pyatspi
+        self.pyatspi = needs.module("pyatspi")
         from gi.repository import GLib
 
-        self.pyatspi = pyatspi
         self.context = GLib.MainContext.default()
         self.events = []
 
@@ -216,9 +216,7 @@ class WaylandAccessibilityTest(unittest.TestCase):
         self.bus.start()
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
         os.environ.pop("DISPLAY", None)
-        import pyatspi
-
-        self.pyatspi = pyatspi
+        self.pyatspi = needs.module("pyatspi")
 
     def test_the_click_action_fills_the_strip_whose_boxes_are_in_window_coordinates(self):
         self.wayland.run([PROGRAM], self.bus.env())

@@ -13,7 +13,8 @@ the end kills every program it started and the server, also when a test fails:
         assert program.wait() == 0
 
 Needs Xvfb, xdotool, xwininfo and xprop, ImageMagick's import, and for close() a helper program
-that sends WM_DELETE_WINDOW (its path as close_helper or in X11_SEND_DELETE_WINDOW).
+that sends WM_DELETE_WINDOW (its path as close_helper or in X11_SEND_DELETE_WINDOW); a test
+that starts a server on a machine without them is skipped (needs).
 """
 
 import os
@@ -23,6 +24,8 @@ import subprocess
 import tempfile
 import threading
 import time
+
+import needs
 
 DEFAULT_TIMEOUT = 10.0
 _POLL_INTERVAL = 0.02
@@ -252,6 +255,9 @@ class DisplayServer(Started):
 class XServer(DisplayServer):
     """A private Xvfb and the programs run on it. Use it as a context manager."""
 
+    # The server and the tools that find, look at and drive its windows.
+    PROGRAMS = ("Xvfb", "xdotool", "xwininfo", "xprop", "import")
+
     def __init__(self, screen="1280x800x24", close_helper=None, timeout=DEFAULT_TIMEOUT):
         super().__init__(timeout)
         self.screen = screen
@@ -267,6 +273,7 @@ class XServer(DisplayServer):
 
     def start_server(self):
         """Starts Xvfb on the first free display number and waits until it accepts clients."""
+        needs.programs(*self.PROGRAMS)
         ready_read, ready_write = os.pipe()
         # A file rather than a pipe: nobody reads while tests run, and a full pipe would stall.
         self._server_log = tempfile.TemporaryFile()

@@ -1,5 +1,7 @@
 #include "wsi/PrivateXServer.h"
 
+#include "support/NeedsPrograms.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -12,6 +14,10 @@
 namespace {
 
 constexpr auto StartDeadline = std::chrono::seconds(10);
+
+// The tests of an executable that starts private X servers need Xvfb.
+const testing::Environment* const NeedsXvfb =
+    testing::AddGlobalTestEnvironment(new test::NeedsPrograms{"Xvfb"});
 
 // The display number Xvfb writes on `ready` once it accepts clients; empty when it ends first
 // or the deadline passes.

@@ -6,7 +6,8 @@
 
 // An Xvfb of its own on a free display number, for the life of this object: started with the
 // given screen ("WxHxD") and further arguments, ready when the constructor returns (it fails
-// the test, with the server's words, when the server does not start in time).
+// the test, with the server's words, when the server does not start in time). Every test of an
+// executable that links it is skipped on a machine without Xvfb.
 class PrivateXServer {
 public:
     explicit PrivateXServer(const std::string& screen = "1280x800x24",
