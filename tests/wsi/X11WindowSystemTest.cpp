@@ -466,4 +466,60 @@ TEST(X11ConnectionTest, LosingTheDisplayEndsTheProcessWithAMessage) {
         testing::ExitedWithCode(1), ": lost the connection to the display\n");
 }
 
+// How another client takes the program's window away.
+struct DestructionCase {
+    const char* Name;
+    std::function<void(TestClient& client, xcb_window_t window)> Destroy;
+};
+
+TEST(X11ConnectionTest, AWindowDestroyedByAnotherClientEndsTheProcessWithAMessage) {
+    const DestructionCase cases[] = {
+        {"the window itself",
+         [](TestClient& client, xcb_window_t window) {
+             xcb_destroy_window(client.Connection(), window);
+         }},
+        {"the frame a window manager put it in",
+         [](TestClient& client, xcb_window_t window) {
+             xcb_connection_t* connection = client.Connection();
+             const xcb_window_t frame = xcb_generate_id(connection);
+             xcb_create_window(connection, XCB_COPY_FROM_PARENT, frame, client.Root(), 0, 0, 80, 80,
+                               0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+             xcb_reparent_window(connection, window, frame, 5, 20);
+             xcb_map_window(connection, frame);
+             client.Sync();
+             xcb_destroy_window(connection, frame);
+         }},
+    };
+    // The server outlives the process that ends: it would hold the death test's pipe open.
+    PrivateXServer server;
+    for (const DestructionCase& c : cases) {
+        EXPECT_EXIT(
+            {
+                TestClient client(server.Display());
+                X11WindowSystem system(server.Display());
+                const auto window = system.CreateWindow(Params(50, 50));
+                window->Show();
+                RoundTrip(system);
+                c.Destroy(client, IdOf(*window));
+                client.Sync();
+                for (const wsi::Millis end = system.Now() + Deadline; system.Now() < end;)
+                    system.WaitEvent(end);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(1), ": another client destroyed the program's window\n")
+            << c.Name;
+    }
+}
+
+TEST(X11ConnectionTest, DestroyingItsOwnWindowsGoesOnQuietly) {
+    PrivateXServer server;
+    X11WindowSystem system(server.Display());
+    auto window = system.CreateWindow(Params(50, 50));
+    window->Show();
+    RoundTrip(system);
+    window.reset();
+    RoundTrip(system);
+    EXPECT_FALSE(system.WaitEvent(system.Now() + 100).has_value());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "wsi/x11/EventTranslator.h"
 
+#include "wsi/LostConnection.h"
 #include "wsi/x11/X11Window.h"
 
 #include <algorithm>
@@ -73,6 +74,9 @@ std::optional<Event> EventTranslator::Translate(const xcb_generic_event_t& repor
         return Configure(*static_cast<const xcb_configure_notify_event_t*>(any));
     case XCB_CLIENT_MESSAGE:
         return ClientMessage(*static_cast<const xcb_client_message_event_t*>(any));
+    case XCB_DESTROY_NOTIFY:
+        Destroyed(*static_cast<const xcb_destroy_notify_event_t*>(any));
+        return std::nullopt;
     case XCB_MAPPING_NOTIFY: {
         auto mapping = *static_cast<const xcb_mapping_notify_event_t*>(any);
         keyboard_.MappingChanged(mapping);
@@ -181,6 +185,13 @@ std::optional<Event> EventTranslator::ClientMessage(const xcb_client_message_eve
     if (protocol != atoms_.WmDeleteWindow || event.Target == nullptr)
         return std::nullopt;
     return event;
+}
+
+void EventTranslator::Destroyed(const xcb_destroy_notify_event_t& report) {
+    // The program forgets a window before it destroys it, so one still known went by another
+    // client's hand, or with a frame a window manager destroyed: no form can go on without it.
+    if (For(report.window, Event::Kind::CloseRequested).Target != nullptr)
+        EndForDisplayFailure("another client destroyed the program's window");
 }
 
 std::uint16_t EventTranslator::Held(std::uint16_t state) {

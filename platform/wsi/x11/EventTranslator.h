@@ -23,7 +23,9 @@ public:
                     Keyboard& keyboard);
 
     // Nothing for reports the program does not use and for windows it does not have. A
-    // resize is reported only when the window's size changes, and the window takes it.
+    // resize is reported only when the window's size changes, and the window takes it. A
+    // window of the program's destroyed by someone else ends the process with a message and
+    // status 1, as a lost connection does.
     std::optional<Event> Translate(const xcb_generic_event_t& report,
                                    const std::vector<X11Window*>& windows);
 
@@ -40,6 +42,7 @@ private:
     std::optional<Event> Expose(const xcb_expose_event_t& report);
     std::optional<Event> Configure(const xcb_configure_notify_event_t& report);
     std::optional<Event> ClientMessage(const xcb_client_message_event_t& report);
+    void Destroyed(const xcb_destroy_notify_event_t& report);
     std::uint16_t Held(std::uint16_t state);
     Event For(xcb_window_t window, Event::Kind kind) const;
 
