@@ -427,6 +427,43 @@ TEST_F(X11WindowTest, AWindowKnowsWhereItsClientAreaLiesOnTheScreen) {
     EXPECT_LE(origin->y + 50, screen.cy);
 }
 
+TEST_F(X11WindowTest, SizesAnotherClientGivesAreBoundedByTheScreen) {
+    X11WindowSystem system(server_.Display());
+    const auto window = system.CreateWindow(Params(100, 50));
+    window->Show();
+    ASSERT_TRUE(WaitFor(system, Kind::Exposed));
+    const auto resize = [&](std::uint32_t width, std::uint32_t height) {
+        const std::uint32_t size[] = {width, height};
+        xcb_configure_window(client_.Connection(), IdOf(*window),
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    };
+    // A storm of sizes past the screen's. Modest ones: were the bound gone, each would cost the
+    // test's process some 50 MB instead of the 4 GB of 32767 x 32767.
+    for (std::uint32_t step = 0; step < 40; ++step)
+        resize(4000 - step * 7, 3000 - step * 5);
+    client_.Sync();
+    std::vector<Event> resizes;
+    while (const auto event = WaitFor(system, Kind::Resized)) {
+        resizes.push_back(*event);
+        if (window->ClientSize() == gdi::SIZE{1280, 800})
+            break;
+    }
+    ASSERT_FALSE(resizes.empty());
+    for (const Event& event : resizes) {
+        EXPECT_LE(event.Width, 1280);
+        EXPECT_LE(event.Height, 800);
+    }
+    EXPECT_EQ(window->ClientSize(), (gdi::SIZE{1280, 800}));
+    EXPECT_EQ(window->Pixels().Width(), 1280);
+    EXPECT_EQ(window->Pixels().Height(), 800);
+
+    resize(300, 900);
+    client_.Sync();
+    const auto within = WaitFor(system, Kind::Resized);
+    ASSERT_TRUE(within);
+    EXPECT_EQ(std::pair(within->Width, within->Height), std::pair(300, 800));
+}
+
 TEST(X11ResourcesTest, PixelsPerInchComeFromXftDpiAndAnUnusableValueIsIgnored) {
     struct Case {
         const char* Resources;

@@ -87,6 +87,14 @@ gdi::SIZE WaylandConnection::ScreenSize() const {
     return outputs_.empty() ? gdi::SIZE{} : outputs_.front()->Mode;
 }
 
+gdi::SIZE WaylandConnection::LargestOutputSize() const {
+    gdi::SIZE largest;
+    for (const auto& output : outputs_) {
+        largest = {std::max(largest.cx, output->Mode.cx), std::max(largest.cy, output->Mode.cy)};
+    }
+    return largest;
+}
+
 void WaylandConnection::Announce(wl_registry* registry, std::uint32_t name, const char* interface,
                                  std::uint32_t version) {
     const std::string_view which = interface;

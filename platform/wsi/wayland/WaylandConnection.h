@@ -37,6 +37,8 @@ public:
     int Scale() const;
     // The first output's mode in pixels; empty without outputs.
     gdi::SIZE ScreenSize() const;
+    // The widest and the tallest of the outputs' modes in pixels; empty without outputs.
+    gdi::SIZE LargestOutputSize() const;
 
 private:
     struct Output {

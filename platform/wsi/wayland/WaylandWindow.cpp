@@ -1,9 +1,12 @@
 #include "wsi/wayland/WaylandWindow.h"
 
+#include "wsi/SurfaceBound.h"
 #include "wsi/wayland/WaylandWindowSystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace wsi {
 
@@ -145,7 +148,11 @@ void WaylandWindow::Configure(std::uint32_t serial) {
     const gdi::SIZE client{configured_.cx - extents.left - extents.right,
                            configured_.cy - extents.top - extents.bottom};
     if (resizable_ && client.cx > 0 && client.cy > 0) {
-        const gdi::SIZE size{client.cx * scale_, client.cy * scale_};
+        const auto pixels = [this](int logical) {
+            return int(std::min<std::int64_t>(std::int64_t(logical) * scale_, INT_MAX));
+        };
+        const gdi::SIZE size = BoundedSurfaceSize({pixels(client.cx), pixels(client.cy)},
+                                                  system_.Connection().LargestOutputSize());
         if (size != ClientSize()) {
             Adopt(size.cx, size.cy);
             UpdateFrame();

@@ -161,8 +161,8 @@ std::optional<Event> EventTranslator::Configure(const xcb_configure_notify_event
     if (window == nullptr || report.event != report.window ||
         !window->AdoptClientSize(report.width, report.height))
         return std::nullopt;
-    event.Width = report.width;
-    event.Height = report.height;
+    event.Width = window->ClientSize().cx;
+    event.Height = window->ClientSize().cy;
     return event;
 }
 

@@ -1,5 +1,6 @@
 #include "wsi/x11/X11Window.h"
 
+#include "wsi/SurfaceBound.h"
 #include "wsi/x11/NetWmIcon.h"
 #include "wsi/x11/WindowProperties.h"
 #include "wsi/x11/X11WindowSystem.h"
@@ -24,7 +25,8 @@ int Extent(int value) {
 
 X11Window::X11Window(X11WindowSystem& system, const WindowParams& params)
     : system_(system), id_(system.CreateNativeWindow(params)), resizable_(params.Resizable),
-      pixels_(Extent(params.ClientWidth), Extent(params.ClientHeight), NewPixels) {
+      pixels_(1, 1, NewPixels) {
+    AdoptClientSize(params.ClientWidth, params.ClientHeight);
     system_.Register(*this);
 }
 
@@ -74,9 +76,10 @@ void X11Window::Present(const gdi::RECT& rect) {
 }
 
 bool X11Window::AdoptClientSize(int width, int height) {
-    if (ClientSize() == gdi::SIZE{width, height})
+    const gdi::SIZE size = BoundedSurfaceSize({width, height}, system_.RootSize());
+    if (ClientSize() == size)
         return false;
-    pixels_ = gdi::Surface(width, height, NewPixels);
+    pixels_ = gdi::Surface(size.cx, size.cy, NewPixels);
     return true;
 }
 

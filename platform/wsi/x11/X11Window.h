@@ -30,8 +30,9 @@ public:
     void Present(const gdi::RECT& rect) override;
 
     xcb_window_t Id() const { return id_; }
-    // Takes a client size the server reported. New pixels are black. Returns false when the
-    // window had that size already, as after the program's own SetClientSize.
+    // Takes a client size the server reported, bounded by the screen (BoundedSurfaceSize). New
+    // pixels are black. Returns false when the window had that size already, as after the
+    // program's own SetClientSize.
     bool AdoptClientSize(int width, int height);
 
 private:

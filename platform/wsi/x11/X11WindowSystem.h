@@ -46,6 +46,8 @@ public:
     int PixelsPerInch() const override;
     gdi::DesktopTextSettings TextSettings() const override { return resources_.Text; }
     gdi::SIZE ScreenSize() const override;
+    // The root window's size: all monitors.
+    gdi::SIZE RootSize() const { return {layout_.Root.Width(), layout_.Root.Height()}; }
     bool AddWatch(DescriptorWatch& watch) override;
     void RemoveWatch(DescriptorWatch& watch) override { watches_.Remove(watch); }
 
