@@ -20,10 +20,15 @@ Surface::Surface() : name_(NewPixelsName()) {}
 
 Surface::Surface(int width, int height, COLORREF fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(std::size_t(width_) * std::size_t(height_), ToPixel(fill)), name_(NewPixelsName()) {}
+      pixels_(std::size_t(width_) * std::size_t(height_)), name_(NewPixelsName()) {
+    // New memory is zero, which is black.
+    if (const Pixel pixel = ToPixel(fill); pixel != 0)
+        std::fill_n(pixels_.Data(), pixels_.Count(), pixel);
+}
 
 Surface::Surface(const Surface& other)
-    : width_(other.width_), height_(other.height_), pixels_(other.pixels_), name_(NewPixelsName()) {
+    : width_(other.width_), height_(other.height_), name_(NewPixelsName()) {
+    CopyPixelsOf(other);
 }
 
 Surface::Surface(Surface&& other) noexcept
@@ -31,7 +36,6 @@ Surface::Surface(Surface&& other) noexcept
       pixels_(std::move(other.pixels_)), name_(other.name_), writes_(other.writes_),
       changesFrom_(other.changesFrom_), changed_(other.changed_),
       lastCopy_(std::exchange(other.lastCopy_, std::nullopt)) {
-    other.pixels_.clear();
     other.Rename();
 }
 
@@ -39,7 +43,7 @@ Surface& Surface::operator=(const Surface& other) {
     if (this != &other) {
         width_ = other.width_;
         height_ = other.height_;
-        pixels_ = other.pixels_;
+        CopyPixelsOf(other);
         Rename();
     }
     return *this;
@@ -50,7 +54,6 @@ Surface& Surface::operator=(Surface&& other) noexcept {
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
         pixels_ = std::move(other.pixels_);
-        other.pixels_.clear();
         name_ = other.name_;
         writes_ = other.writes_;
         changesFrom_ = other.changesFrom_;
@@ -74,6 +77,12 @@ void Surface::ForgetChanges() {
 
 RECT Surface::NothingChanged() {
     return {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+}
+
+void Surface::CopyPixelsOf(const Surface& other) {
+    if (pixels_.Count() != other.pixels_.Count())
+        pixels_ = PixelMemory(other.pixels_.Count());
+    std::copy_n(other.pixels_.Data(), other.pixels_.Count(), pixels_.Data());
 }
 
 void Surface::Rename() {

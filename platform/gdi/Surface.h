@@ -1,16 +1,17 @@
 #pragma once
 
+#include "gdi/PixelMemory.h"
 #include "gdi/Types.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace gdi {
 
 // A 24-bit colour picture in memory. Each pixel is kept in 32 bits as 0x00RRGGBB, the layout of
-// the usual window framebuffers, so presenting a surface is a row copy.
+// the usual window framebuffers, so presenting a surface is a row copy. A large surface made
+// black costs memory only where it is written (gdi/PixelMemory.h).
 //
 // Every write goes through WriteArea, so a surface knows where it changed since any of its
 // earlier versions, and remembers of which version of another surface it last took a copy: a
@@ -18,7 +19,7 @@ namespace gdi {
 // instead of comparing both pictures whole.
 class Surface {
 public:
-    using Pixel = std::uint32_t;
+    using Pixel = PixelMemory::Pixel;
 
     // Names the pixels of one surface as they were between two writes. A surface made, copied
     // or assigned gets pixels of a new name, so equal versions mean equal pixels.
@@ -50,7 +51,7 @@ public:
     int Height() const { return height_; }
     RECT Bounds() const { return {0, 0, width_, height_}; }
 
-    const Pixel* Row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    const Pixel* Row(int y) const { return pixels_.Data() + std::size_t(y) * std::size_t(width_); }
     // The pixels of `area` (within the surface) to write to: the pointer is at its top-left
     // corner and rows follow each other every Width() pixels. The surface notes the area as
     // changed.
@@ -58,7 +59,7 @@ public:
         ++writes_;
         changed_ = {std::min(changed_.left, area.left), std::min(changed_.top, area.top),
                     std::max(changed_.right, area.right), std::max(changed_.bottom, area.bottom)};
-        return pixels_.data() + std::size_t(area.top) * std::size_t(width_) +
+        return pixels_.Data() + std::size_t(area.top) * std::size_t(width_) +
                std::size_t(area.left);
     }
 
@@ -87,10 +88,11 @@ public:
 private:
     static RECT NothingChanged();
     void Rename();
+    void CopyPixelsOf(const Surface& other);
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<Pixel> pixels_;
+    PixelMemory pixels_;
     std::uint64_t name_ = 0;
     std::uint64_t writes_ = 0;
     // Every write since version {name_, changesFrom_} lies in changed_.

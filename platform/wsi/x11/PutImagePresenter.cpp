@@ -8,6 +8,8 @@ namespace {
 
 // The fixed part of a PutImage request.
 constexpr std::size_t PutImageHeaderBytes = 24;
+// A band buffer grown beyond this for a large present is given back after it.
+constexpr std::size_t KeptBandBytes = 256 * 1024;
 
 } // namespace
 
@@ -32,6 +34,10 @@ void PutImagePresenter::Put(xcb_window_t window, const gdi::Surface& pixels,
                       std::uint16_t(area.Width()), std::uint16_t(rows), std::int16_t(area.left),
                       std::int16_t(top), 0, format_.Depth,
                       std::uint32_t(stride * std::size_t(rows)), band_.data());
+    }
+    if (band_.capacity() > KeptBandBytes) {
+        band_.clear();
+        band_.shrink_to_fit();
     }
 }
 

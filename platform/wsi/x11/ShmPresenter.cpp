@@ -12,6 +12,13 @@ namespace {
 
 // Segments grow in steps, so that rectangles of slightly different sizes share them.
 constexpr std::size_t SegmentGranule = 64 * 1024;
+// A segment made for one large present is given back once presents are a quarter of it, so
+// that memory follows the window's size back down; below this it is kept whatever comes.
+constexpr std::size_t AlwaysKeptBytes = 1024 * 1024;
+
+bool Oversized(std::size_t size, std::size_t bytes) {
+    return size > AlwaysKeptBytes && size / 4 > bytes;
+}
 
 bool Reached(std::uint32_t seen, std::uint32_t sequence) {
     // Sequence numbers wrap around; a difference under half the range is ahead.
@@ -51,7 +58,7 @@ void ShmPresenter::Seen(std::uint32_t sequence) {
 ShmPresenter::Segment* ShmPresenter::Acquire(std::size_t bytes) {
     if (segment_ && segment_->PendingPut)
         return nullptr;
-    if (segment_ && segment_->Size >= bytes)
+    if (segment_ && segment_->Size >= bytes && !Oversized(segment_->Size, bytes))
         return &*segment_;
     Release();
     segment_ = Create(bytes);

@@ -19,7 +19,8 @@ namespace wsi::x11 {
 // PutImage requests instead, which the server copies as it reads them. So a present never waits
 // for the server and never makes it send anything (no completion events, which would wake the
 // program a second time per frame), and while input comes in, presents go through the segment.
-// The segment is replaced by a larger one only while it is idle.
+// The segment is replaced only while it is idle: by a larger one, or by a smaller one when it is
+// much larger than presents need.
 //
 // The segment is passed to the server as a memfd descriptor (MIT-SHM 1.2), so that no System V
 // segment can outlive the program. If the server refuses it, presents go through PutImage.
