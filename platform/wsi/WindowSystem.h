@@ -55,6 +55,18 @@ public:
     // The client area's pixels. The surface is replaced when the client size changes.
     virtual gdi::Surface& Pixels() = 0;
     virtual void Present(const gdi::RECT& rect) = 0;
+
+    // Asks the window system to show `colour` itself where the client area has had nothing
+    // presented: what a growing window uncovers, what the window system lost and reports exposed,
+    // and what ClearToBackground names. Then the program need neither draw nor present plain
+    // background. False when the window system shows only what was presented.
+    virtual bool SetBackground(gdi::COLORREF colour) {
+        (void)colour;
+        return false;
+    }
+    // Shows the background colour over `area`, whatever was presented there; for a window whose
+    // SetBackground succeeded.
+    virtual void ClearToBackground(const gdi::RECT& area) { (void)area; }
 };
 
 // The window system: windows, input, a clock and the screen's resolution.

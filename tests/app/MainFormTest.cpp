@@ -157,11 +157,24 @@ TEST_F(HighResolutionTest, StoredLayoutIsScaledButThePanelIsNot) {
     EXPECT_EQ(Window().ClientSize(), (gdi::SIZE{858, 81}));
 }
 
-TEST_F(MainFormTest, AnExposedWindowIsPresentedWholeAgainThoughNoPixelChanged) {
+// The window system shows the form's plain colour beside Button1 by itself.
+TEST_F(MainFormTest, AnExposedWindowPresentsItsControlsWholeAgainThoughNoPixelChanged) {
     ClickButton();
     const int presents = Window().PresentCount();
     screen_.Push({.Type = wsi::Event::Kind::Exposed, .Width = 572, .Height = 54});
     Settle();
     EXPECT_GT(Window().PresentCount(), presents);
-    EXPECT_EQ(Window().LastPresented(), (gdi::RECT{0, 0, 572, 54}));
+    EXPECT_EQ(Window().LastPresented(), (gdi::RECT{0, 0, 537, 54}));
+    EXPECT_EQ(Window().Screen().GetPixel(560, 30), vcl::ColorToRGB(vcl::clBtnFace));
+}
+
+TEST_F(MainFormTest, AWindowEnlargedPastItsControlsPaintsAndPresentsOnlyThem) {
+    ClickButton();
+    screen_.Push({.Type = wsi::Event::Kind::Resized, .Width = 3840, .Height = 2160});
+    Settle();
+    EXPECT_EQ(Window().LastPresented(), (gdi::RECT{0, 0, 537, 150}));
+    EXPECT_EQ(Window().Screen().GetPixel(3839, 2159), vcl::ColorToRGB(vcl::clBtnFace));
+    EXPECT_NE(Window().Pixels().GetPixel(2, 2), gdi::RGB(0, 0, 0)) << "the strip painted";
+    EXPECT_EQ(Window().Screen().GetPixel(2, 2), Window().Pixels().GetPixel(2, 2));
+    EXPECT_EQ(Window().Pixels().GetPixel(3839, 2159), gdi::RGB(0, 0, 0)) << "painted, not shown";
 }

@@ -25,6 +25,7 @@ protected:
     ControlCanvasTest() : ControlOnForm({100, 40}, {0, 0, 10, 10}) {}
 
     const gdi::Surface& Drawn() const { return screen_.Windows().front()->Pixels(); }
+    const gdi::Surface& Shown() const { return screen_.Windows().front()->Screen(); }
 };
 
 } // namespace
@@ -35,7 +36,27 @@ TEST_F(ControlCanvasTest, AControlMovedAfterItDrewDrawsAtItsNewPlace) {
     control_->Fill(Blue);
     EXPECT_EQ(Drawn().GetPixel(5, 5), Red);
     EXPECT_EQ(Drawn().GetPixel(55, 25), Blue);
-    EXPECT_EQ(Drawn().GetPixel(60, 25), ColorToRGB(form_->Color())) << "nothing beside it";
+    EXPECT_NE(Drawn().GetPixel(60, 25), Blue) << "nothing beside it";
+}
+
+TEST_F(ControlCanvasTest, WhereAControlNoLongerLiesTheFormsColourShows) {
+    control_->Fill(Red);
+    screen_.MouseMove(90, 30);
+    Application->ProcessMessages();
+    ASSERT_EQ(Shown().GetPixel(5, 5), Red);
+    control_->SetBounds(50, 20, 10, 10);
+    screen_.MouseMove(91, 30);
+    Application->ProcessMessages();
+    EXPECT_EQ(Shown().GetPixel(5, 5), ColorToRGB(form_->Color())) << "its old place";
+    EXPECT_EQ(Shown().GetPixel(99, 39), ColorToRGB(form_->Color())) << "beyond every control";
+}
+
+TEST_F(ControlCanvasTest, AFormGivenAnotherColourShowsItAllAround) {
+    Application->ProcessMessages();
+    form_->SetColor(clRed);
+    Application->ProcessMessages();
+    EXPECT_EQ(Shown().GetPixel(99, 39), Red);
+    EXPECT_EQ(Shown().GetPixel(30, 5), Red);
 }
 
 TEST_F(ControlCanvasTest, AfterTheFormShrankTheCanvasDrawsOnTheNewSurfaceOnly) {

@@ -15,6 +15,8 @@
 #include <cctype>
 #include <exception>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace vcl {
 
@@ -87,6 +89,25 @@ std::uint16_t ToVirtualKey(wsi::Key key) {
     default:
         return 0;
     }
+}
+
+// The parts of `outer` outside `inner`, as up to four bands.
+std::vector<gdi::RECT> Outside(const gdi::RECT& outer, const gdi::RECT& inner) {
+    if (outer.IsEmpty())
+        return {};
+    const gdi::RECT cut = gdi::IntersectRect(outer, inner);
+    if (cut.IsEmpty())
+        return {outer};
+    const std::array<gdi::RECT, 4> bands{{
+        {outer.left, outer.top, outer.right, cut.top},
+        {outer.left, cut.bottom, outer.right, outer.bottom},
+        {outer.left, cut.top, cut.left, cut.bottom},
+        {cut.right, cut.top, outer.right, cut.bottom},
+    }};
+    std::vector<gdi::RECT> parts;
+    std::copy_if(bands.begin(), bands.end(), std::back_inserter(parts),
+                 [](const gdi::RECT& band) { return !band.IsEmpty(); });
+    return parts;
 }
 
 // Calls `visit` for every control below `parent`, depth first in z-order.
@@ -203,6 +224,8 @@ void TForm::Show() {
     if (const auto& icon = Application->Icon())
         FromWindowSystem([&] { window.SetIcon(*icon); });
     SetVisible(true);
+    // Before the window is mapped, so that the first thing it shows is the form's colour.
+    LetWindowShowBackground();
     window.Show();
     shown_ = true;
     NotifyAccessibility(*this, AccessibleChange::Shown);
@@ -292,10 +315,47 @@ void TForm::InvalidateRect(const gdi::RECT& rect) {
     invalid_ = gdi::UnionRect(invalid_, gdi::IntersectRect(rect, ClientRect()));
 }
 
+bool TForm::LetWindowShowBackground() {
+    if (!windowShowsBackground_ || !PlainBackground())
+        return false;
+    const gdi::COLORREF colour = ColorToRGB(Color());
+    if (windowBackground_ == colour)
+        return true;
+    windowShowsBackground_ = Window().SetBackground(colour);
+    if (!windowShowsBackground_)
+        return false;
+    // What showed the earlier colour shows the new one from the next paint on.
+    if (windowBackground_)
+        paintedExtent_ = ClientRect();
+    windowBackground_ = colour;
+    return true;
+}
+
+gdi::RECT TForm::ControlsExtent() const {
+    gdi::RECT extent{};
+    for (int i = 0; i < ControlCount(); ++i)
+        if (const TControl* control = Controls(i); control->Visible())
+            extent = gdi::UnionRect(extent, control->BoundsRect());
+    return gdi::IntersectRect(extent, ClientRect());
+}
+
+gdi::RECT TForm::PaintedExtent() {
+    if (!LetWindowShowBackground())
+        return ClientRect();
+    // The window shows the plain colour around the controls by itself, however large it is; what
+    // the controls no longer cover goes back to it.
+    const gdi::RECT extent = ControlsExtent();
+    for (const gdi::RECT& vacated : Outside(paintedExtent_, extent))
+        window_->ClearToBackground(vacated);
+    paintedExtent_ = extent;
+    return extent;
+}
+
 void TForm::PaintInvalid() {
-    const gdi::RECT area = std::exchange(invalid_, gdi::RECT{});
-    if (area.IsEmpty() || !window_)
+    const gdi::RECT invalid = std::exchange(invalid_, gdi::RECT{});
+    if (invalid.IsEmpty() || !window_)
         return;
+    const gdi::RECT area = gdi::IntersectRect(invalid, PaintedExtent());
     const std::function<void(TWinControl&)> paint = [&](TWinControl& control) {
         if (!control.Visible())
             return;

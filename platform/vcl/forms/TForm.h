@@ -109,11 +109,17 @@ protected:
     // Reads the layout stored under the class's name in upper case (TFORM1 for TForm1); throws
     // EResNotFound naming it when the executable has none.
     void ReadStoredLayout();
+    // Whether erasing the form fills it with its Color and nothing else, so that the window
+    // system may show that colour itself wherever no control lies.
+    virtual bool PlainBackground() const { return true; }
 
 private:
     void RouteMouse(const wsi::Event& event);
     void RouteKey(const wsi::Event& event);
     void WindowResized(int width, int height);
+    bool LetWindowShowBackground();
+    gdi::RECT ControlsExtent() const;
+    gdi::RECT PaintedExtent();
     wsi::WindowParams MakeWindowParams() const;
     void UpdateHover(TControl* control);
     void SelectFirst();
@@ -133,6 +139,12 @@ private:
     bool shown_ = false;
     gdi::RECT invalid_{};
     gdi::RECT damage_{};
+    // The colour the window shows where nothing was presented, once it was asked to; false
+    // when it cannot show one.
+    std::optional<gdi::COLORREF> windowBackground_;
+    bool windowShowsBackground_ = true;
+    // What of the client area the last paint drew; outside it the window shows its background.
+    gdi::RECT paintedExtent_{};
     TControl* capture_ = nullptr;
     TControl* hover_ = nullptr;
     TWinControl* activeControl_ = nullptr;

@@ -29,6 +29,7 @@ public:
 protected:
     // The style's message background, with a strip for the button.
     void EraseBackground(gdi::HDC dc) override;
+    bool PlainBackground() const override { return false; }
 
 private:
     void Arrange();

@@ -46,4 +46,13 @@ void HeadlessWindow::Present(const gdi::RECT& rect) {
     record_.Present(rect);
 }
 
+bool HeadlessWindow::SetBackground(gdi::COLORREF colour) {
+    record_.SetBackground(colour);
+    return true;
+}
+
+void HeadlessWindow::ClearToBackground(const gdi::RECT& area) {
+    record_.ClearToBackground(area);
+}
+
 } // namespace wsi

@@ -24,6 +24,8 @@ public:
     std::optional<gdi::POINT> ScreenOrigin() const override;
     gdi::Surface& Pixels() override;
     void Present(const gdi::RECT& rect) override;
+    bool SetBackground(gdi::COLORREF colour) override;
+    void ClearToBackground(const gdi::RECT& area) override;
 
 private:
     HeadlessWindowSystem& system_;

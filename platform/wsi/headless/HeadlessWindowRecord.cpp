@@ -21,6 +21,7 @@ bool HeadlessWindowRecord::Show(int order) {
     }
     shown_ = true;
     shownOrder_ = order;
+    ClearToBackground(screen_.Bounds());
     return true;
 }
 
@@ -29,7 +30,16 @@ void HeadlessWindowRecord::SetClientSize(int width, int height) {
         return;
     }
     pixels_ = gdi::Surface(width, height, NewPixels);
-    screen_ = gdi::Surface(width, height, NewPixels);
+    screen_ = gdi::Surface(width, height, background_);
+}
+
+void HeadlessWindowRecord::ClearToBackground(const gdi::RECT& rect) {
+    const gdi::RECT area = gdi::IntersectRect(rect, screen_.Bounds());
+    if (area.IsEmpty())
+        return;
+    for (int y = area.top; y < area.bottom; ++y)
+        std::fill_n(screen_.WriteArea({area.left, y, area.right, y + 1}), area.Width(),
+                    gdi::Surface::ToPixel(background_));
 }
 
 void HeadlessWindowRecord::Present(const gdi::RECT& rect) {

@@ -44,9 +44,14 @@ public:
     int ShownOrder() const { return shownOrder_; }
     void SetCaption(const std::string& caption) { caption_ = caption; }
     void SetIcon(const base::IconImage& icon) { icon_ = icon; }
-    // A new size gets new, black surfaces; the same size keeps them.
+    // A new size gets a new, black back buffer and a screen showing the background (black while
+    // none was set); the same size keeps them.
     void SetClientSize(int width, int height);
     void Present(const gdi::RECT& rect);
+    // The colour the screen shows where nothing was presented: all of it when first shown, all
+    // of it after a resize, and what ClearToBackground names.
+    void SetBackground(gdi::COLORREF colour) { background_ = colour; }
+    void ClearToBackground(const gdi::RECT& area);
     void Attach(Window* handle) { handle_ = handle; }
 
 private:
@@ -60,6 +65,7 @@ private:
     gdi::POINT screenOrigin_{};
     gdi::Surface pixels_;
     gdi::Surface screen_;
+    gdi::COLORREF background_ = gdi::RGB(0, 0, 0);
     int presentCount_ = 0;
     gdi::RECT lastPresented_;
     Window* handle_ = nullptr;

@@ -75,6 +75,21 @@ void X11Window::Present(const gdi::RECT& rect) {
     system_.Present(id_, pixels_, area);
 }
 
+bool X11Window::SetBackground(gdi::COLORREF colour) {
+    const std::uint32_t pixel = system_.ServerPixel(colour);
+    xcb_change_window_attributes(system_.Connection(), id_, XCB_CW_BACK_PIXEL, &pixel);
+    return true;
+}
+
+void X11Window::ClearToBackground(const gdi::RECT& rect) {
+    // A zero extent would mean "to the window's edge".
+    const gdi::RECT area = gdi::IntersectRect(rect, pixels_.Bounds());
+    if (area.IsEmpty())
+        return;
+    xcb_clear_area(system_.Connection(), 0, id_, std::int16_t(area.left), std::int16_t(area.top),
+                   std::uint16_t(area.Width()), std::uint16_t(area.Height()));
+}
+
 bool X11Window::AdoptClientSize(int width, int height) {
     const gdi::SIZE size = BoundedSurfaceSize({width, height}, system_.RootSize());
     if (ClientSize() == size)

@@ -28,6 +28,9 @@ public:
     std::optional<gdi::POINT> ScreenOrigin() const override;
     gdi::Surface& Pixels() override { return pixels_; }
     void Present(const gdi::RECT& rect) override;
+    // The server fills with the window's background pixel.
+    bool SetBackground(gdi::COLORREF colour) override;
+    void ClearToBackground(const gdi::RECT& area) override;
 
     xcb_window_t Id() const { return id_; }
     // Takes a client size the server reported, bounded by the screen (BoundedSurfaceSize). New

@@ -61,6 +61,10 @@ public:
         return {connection_.get(), atoms_, window};
     }
     std::size_t MaximumRequestBytes() const;
+    // `colour` as a pixel value of the windows' visual.
+    std::uint32_t ServerPixel(gdi::COLORREF colour) const {
+        return format_.Pixels.Convert(gdi::Surface::ToPixel(colour));
+    }
     void Present(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& area);
     // Sends what is buffered; a connection that has gone ends the process.
     void Flush();
