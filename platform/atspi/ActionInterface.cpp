@@ -1,6 +1,7 @@
 // org.a11y.atspi.Action: what a control can do by name, done from the loop as the user's own.
 #include "atspi/Interfaces.h"
 #include "atspi/MethodReply.h"
+#include "vcl/controls/ControlHost.h"
 #include "vcl/controls/TControl.h"
 
 #include <cstdint>
@@ -48,25 +49,33 @@ int GetActions(sd_bus_message* call, void* userdata, sd_bus_error*) {
                           });
 }
 
+// Whether input reaches the control's form, as it must for an action: not while another form
+// is modal.
+bool AcceptsInput(const vcl::TControl& control) {
+    const vcl::ControlHost* host = control.Host();
+    return host != nullptr && host->AcceptsInput();
+}
+
 // The action runs after the reply, in a dispatch of its own, as a click from the user would: a
 // message box it may show runs its own loop, and that must not happen inside the bus's
-// processing.
+// processing. One refused, like a click, where input does not reach the control answers false.
 int DoAction(sd_bus_message* call, void* userdata, sd_bus_error*) {
     std::int32_t index = 0;
     if (const int read = SdOf(userdata).sd_bus_message_read(call, "i", &index); read < 0)
         return read;
     AccessibleObject& object = ObjectOf(userdata);
     const bool known = index >= 0 && index < std::int32_t(ActionsOf(userdata).size());
-    if (known) {
+    const bool accepted = known && AcceptsInput(*object.Control);
+    if (accepted) {
         AtspiBridge* bridge = object.Bridge;
         const std::string path = bridge->Objects().PathOf(object.Control);
-        bridge->Post([bridge, path, index] {
+        bridge->PostAction([bridge, path, index] {
             // The control may have gone meanwhile; then its path leads nowhere.
             if (AccessibleObject* target = bridge->Objects().Find(path))
                 target->Control->DoAccessibleAction(index);
         });
     }
-    return SdOf(userdata).sd_bus_reply_method_return(call, "b", int(known));
+    return SdOf(userdata).sd_bus_reply_method_return(call, "b", int(accepted));
 }
 
 } // namespace

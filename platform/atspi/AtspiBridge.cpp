@@ -5,6 +5,7 @@
 #include "vcl/controls/TControl.h"
 #include "vcl/forms/TApplication.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -15,6 +16,11 @@ namespace {
 
 constexpr const char* RegistryName = "org.a11y.atspi.Registry";
 constexpr const char* NullPath = "/org/a11y/atspi/null";
+
+// sd-bus takes a call's timeout in microseconds.
+std::uint64_t Microseconds(wsi::Millis duration) {
+    return std::uint64_t(duration) * 1000;
+}
 
 // Whether a session bus may be there to ask, without asking: its address in the environment,
 // or its socket where sd-bus looks by default.
@@ -95,15 +101,19 @@ AtspiBridge::~AtspiBridge() {
 }
 
 bool AtspiBridge::Watch(const Bus& bus, std::unique_ptr<BusWatch>& watch) {
-    watch = std::make_unique<BusWatch>(*sd_, bus.get(), vcl::Application->WindowSystem(),
-                                       [this, &watch] {
-                                           Post([this, &watch] {
-                                               if (&watch == &sessionBusWatch_)
-                                                   CloseSession();
-                                               else
-                                                   CloseAccessibilityBus();
-                                           });
-                                       });
+    const wsi::WindowSystem& clock = vcl::Application->WindowSystem();
+    watch = std::make_unique<BusWatch>(
+        *sd_, bus.get(), clock,
+        [this, &watch] {
+            Post([this, &watch] {
+                if (&watch == &sessionBusWatch_)
+                    CloseSession();
+                else
+                    CloseAccessibilityBus();
+            });
+        },
+        [this] { return actionsWaiting_ < ActionsBound; });
+    watch->GiveUpAt(clock.Now() + ConnectDeadline);
     if (vcl::Application->AddWatch(*watch))
         return true;
     watch.reset();
@@ -130,7 +140,8 @@ bool AtspiBridge::AskSessionBus() {
     // No accessibility bus is started for the program: one is there when assistive technology
     // or the desktop wants it.
     sd_->sd_bus_message_set_auto_start(call, 0);
-    const int sent = sd_->sd_bus_call_async(sessionBus, nullptr, call, &AddressArrived, this, 0);
+    const int sent = sd_->sd_bus_call_async(sessionBus, nullptr, call, &AddressArrived, this,
+                                            Microseconds(ConnectDeadline));
     sd_->sd_bus_message_unref(call);
     return sent >= 0;
 }
@@ -151,8 +162,12 @@ bool AtspiBridge::Connect(const char* address) {
     if (sd_->sd_bus_new(&bus) < 0)
         return false;
     bus_.reset(bus);
+    // The registry is told of the application once the bus has answered Hello, which sd-bus
+    // says with a local Connected signal; waiting for it in sd-bus would block.
     if (sd_->sd_bus_set_address(bus, address) < 0 || sd_->sd_bus_set_bus_client(bus, 1) < 0 ||
-        sd_->sd_bus_start(bus) < 0 || !Watch(bus_, busWatch_) || !Register() || !Embed()) {
+        sd_->sd_bus_set_connected_signal(bus, 1) < 0 ||
+        sd_->sd_bus_add_filter(bus, nullptr, &Greeted, this) < 0 || sd_->sd_bus_start(bus) < 0 ||
+        !Watch(bus_, busWatch_) || !Register()) {
         CloseAccessibilityBus();
         return false;
     }
@@ -168,8 +183,17 @@ bool AtspiBridge::Register() {
                                          CacheTable, sd_.get()) >= 0;
 }
 
+int AtspiBridge::Greeted(sd_bus_message* message, void* context, sd_bus_error*) {
+    auto& bridge = *static_cast<AtspiBridge*>(context);
+    if (bridge.sd_->sd_bus_message_is_signal(message, "org.freedesktop.DBus.Local", "Connected") >
+            0 &&
+        !bridge.Embed())
+        bridge.Post([&bridge] { bridge.CloseAccessibilityBus(); });
+    return 0;
+}
+
 bool AtspiBridge::Embed() {
-    // The unique name comes with the bus's greeting: one round trip on a local socket.
+    // Greeted, the bus has given the unique name already.
     const char* unique = nullptr;
     if (sd_->sd_bus_get_unique_name(bus_.get(), &unique) < 0 || unique == nullptr)
         return false;
@@ -180,13 +204,16 @@ bool AtspiBridge::Embed() {
         return false;
     int result = sd_->sd_bus_message_append(call, "(so)", unique, ObjectTree::RootPath);
     if (result >= 0)
-        result = sd_->sd_bus_call_async(bus_.get(), nullptr, call, &Embedded, this, 0);
+        result = sd_->sd_bus_call_async(bus_.get(), nullptr, call, &Embedded, this,
+                                        Microseconds(ConnectDeadline));
     sd_->sd_bus_message_unref(call);
     return result >= 0;
 }
 
 int AtspiBridge::Embedded(sd_bus_message* reply, void* context, sd_bus_error*) {
     auto& bridge = *static_cast<AtspiBridge*>(context);
+    if (bridge.busWatch_)
+        bridge.busWatch_->GiveUpAt(std::nullopt);
     const char* name = nullptr;
     const char* path = nullptr;
     if (!bridge.sd_->sd_bus_message_is_method_error(reply, nullptr) &&
@@ -211,13 +238,27 @@ void AtspiBridge::Post(std::function<void()> call) {
     vcl::Application->Post(std::move(call));
 }
 
+void AtspiBridge::PostAction(std::function<void()> action) {
+    ++actionsWaiting_;
+    Post([this, action = std::move(action)] {
+        --actionsWaiting_;
+        action();
+    });
+}
+
+bool AtspiBridge::MaySignal() const {
+    return bus_ && busWatch_ && !busWatch_->Backlogged();
+}
+
 void AtspiBridge::Changed(const vcl::TControl& control, vcl::AccessibleChange change) {
+    texts_.Forget(control);
     announcer_.Note(control, change);
 }
 
 void AtspiBridge::Destroyed(const vcl::TControl& control) {
+    texts_.Forget(control);
     announcer_.Forget(control);
-    if (announcedForms_.erase(&control) > 0 && bus_) {
+    if (announcedForms_.erase(&control) > 0 && MaySignal()) {
         // The form leaves the application: said now, while its path is still known.
         sd_bus_message* signal = nullptr;
         const std::string path = objects_.PathOf(const_cast<vcl::TControl*>(&control));
@@ -234,8 +275,9 @@ void AtspiBridge::Destroyed(const vcl::TControl& control) {
 }
 
 void AtspiBridge::DispatchEnded() {
+    // While the bus does not read, events are dropped: what a reader missed it asks for anew.
     for (const AccessibleEvent& event : announcer_.Collect())
-        if (bus_ && !uniqueName_.empty())
+        if (MaySignal() && !uniqueName_.empty())
             Emit(event);
 }
 

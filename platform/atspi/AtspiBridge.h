@@ -4,6 +4,7 @@
 #include "atspi/BusWatch.h"
 #include "atspi/ObjectTree.h"
 #include "atspi/SdBus.h"
+#include "atspi/TextCache.h"
 #include "vcl/accessibility/AccessibilityBridge.h"
 
 #include <memory>
@@ -15,12 +16,17 @@ namespace atspi {
 // The component library on the desktop's accessibility bus (AT-SPI 2 over D-Bus, through
 // sd-bus): the application object with its forms and their controls, the interfaces screen
 // readers and magnifiers read (Accessible, Component, Action, Text, Application) and the events
-// they follow. Connecting never blocks on anything that may take long: the session bus is asked
-// for the accessibility bus's address without starting it, and the registry is told of the
-// application, both by calls whose replies come through the loop's one wait. A bus that is not
-// there, or goes, ends accessibility without a word.
+// they follow. Connecting never blocks the loop: the session bus is asked for the accessibility
+// bus's address without starting it, the accessibility bus greets the program (Hello) and the
+// registry is told of the application (Embed), each step a message whose answer comes through the
+// loop's one wait. A connection that is not through all of them within ConnectDeadline, a bus
+// that is not there, or one that goes, ends accessibility without a word.
 class AtspiBridge final : public vcl::AccessibilityBridge {
 public:
+    static constexpr wsi::Millis ConnectDeadline{5000};
+    // Actions asked for over the bus and not yet done; while this many wait, calls wait unread.
+    static constexpr int ActionsBound = 16;
+
     // Begins connecting for the application called `name`; null where there is no session bus
     // and no accessibility bus address in the environment, or no sd-bus.
     static std::unique_ptr<AtspiBridge> Start(std::string name);
@@ -36,6 +42,7 @@ public:
     // For the interfaces.
     const SdBus& Sd() const { return *sd_; }
     ObjectTree& Objects() { return objects_; }
+    TextCache& Texts() { return texts_; }
     const std::string& Name() const { return name_; }
     std::int32_t Id() const { return id_; }
     void SetId(std::int32_t id) { id_ = id; }
@@ -46,11 +53,16 @@ public:
     static int AppendNullReference(sd_bus_message* message, const SdBus& sd);
     // Runs `call` from the loop, as a dispatch of its own.
     void Post(std::function<void()> call);
+    // The same for an action a client asked for; while ActionsBound of them wait, the bus is
+    // not read.
+    void PostAction(std::function<void()> action);
 
 private:
     struct BusCloser {
         const SdBus* Sd;
-        void operator()(sd_bus* bus) const { Sd->sd_bus_flush_close_unref(bus); }
+        // Without flushing: a peer that does not read must not hold the program. What the
+        // socket took before is delivered all the same.
+        void operator()(sd_bus* bus) const { Sd->sd_bus_close_unref(bus); }
     };
     using Bus = std::unique_ptr<sd_bus, BusCloser>;
 
@@ -63,9 +75,12 @@ private:
     bool Embed();
     void CloseSession();
     void CloseAccessibilityBus();
+    // Whether a signal may be queued: the bus is there and reads what it is sent.
+    bool MaySignal() const;
     void Emit(const AccessibleEvent& event);
 
     static int AddressArrived(sd_bus_message* reply, void* bridge, sd_bus_error* error);
+    static int Greeted(sd_bus_message* message, void* bridge, sd_bus_error* error);
     static int Embedded(sd_bus_message* reply, void* bridge, sd_bus_error* error);
 
     std::unique_ptr<SdBus> sd_;
@@ -79,6 +94,8 @@ private:
     std::string desktopName_;
     std::string desktopPath_;
     ObjectTree objects_;
+    TextCache texts_;
+    int actionsWaiting_ = 0;
     Announcer announcer_;
     std::set<const vcl::TControl*> announcedForms_;
 };

@@ -3,6 +3,9 @@
 #include "vcl/controls/TWinControl.h"
 #include "vcl/forms/TForm.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace atspi {
@@ -25,6 +28,14 @@ gdi::POINT ClientOrigin(const vcl::TControl& control, CoordType type) {
     return {form.x + onForm.x, form.y + onForm.y};
 }
 
+// a - b, held at the ends of int where it would pass them: a point that far out lies in no
+// control, as it should.
+int Difference(int a, int b) {
+    const std::int64_t difference = std::int64_t(a) - std::int64_t(b);
+    return int(std::clamp<std::int64_t>(difference, std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 gdi::POINT FormOriginOnScreen(const vcl::TControl& control) {
@@ -40,7 +51,7 @@ gdi::RECT FromClient(const vcl::TControl& control, const gdi::RECT& rect, CoordT
 
 gdi::POINT ToClient(const vcl::TControl& control, int x, int y, CoordType type) {
     const gdi::POINT origin = ClientOrigin(control, type);
-    return {x - origin.x, y - origin.y};
+    return {Difference(x, origin.x), Difference(y, origin.y)};
 }
 
 gdi::RECT ExtentsOf(const vcl::TControl& control, CoordType type) {

@@ -20,7 +20,8 @@ gdi::POINT FormOriginOnScreen(const vcl::TControl& control);
 
 // `rect`, in `control`'s client coordinates, in the coordinates `type` asks for.
 gdi::RECT FromClient(const vcl::TControl& control, const gdi::RECT& rect, CoordType type);
-// The point (x, y), given in the coordinates `type` names, in `control`'s client coordinates.
+// The point (x, y), given in the coordinates `type` names, in `control`'s client coordinates;
+// one beyond the range of int is held at its end, outside every control.
 gdi::POINT ToClient(const vcl::TControl& control, int x, int y, CoordType type);
 // The control's whole area.
 gdi::RECT ExtentsOf(const vcl::TControl& control, CoordType type);

@@ -22,11 +22,14 @@ struct SdBus {
     decltype(&::sd_bus_set_address) sd_bus_set_address = nullptr;
     decltype(&::sd_bus_set_bus_client) sd_bus_set_bus_client = nullptr;
     decltype(&::sd_bus_start) sd_bus_start = nullptr;
-    decltype(&::sd_bus_flush_close_unref) sd_bus_flush_close_unref = nullptr;
+    decltype(&::sd_bus_set_connected_signal) sd_bus_set_connected_signal = nullptr;
+    decltype(&::sd_bus_close_unref) sd_bus_close_unref = nullptr;
     decltype(&::sd_bus_get_fd) sd_bus_get_fd = nullptr;
     decltype(&::sd_bus_get_events) sd_bus_get_events = nullptr;
     decltype(&::sd_bus_get_timeout) sd_bus_get_timeout = nullptr;
     decltype(&::sd_bus_process) sd_bus_process = nullptr;
+    decltype(&::sd_bus_get_n_queued_write) sd_bus_get_n_queued_write = nullptr;
+    decltype(&::sd_bus_add_filter) sd_bus_add_filter = nullptr;
     decltype(&::sd_bus_get_unique_name) sd_bus_get_unique_name = nullptr;
     decltype(&::sd_bus_call_async) sd_bus_call_async = nullptr;
     decltype(&::sd_bus_add_fallback_vtable) sd_bus_add_fallback_vtable = nullptr;
@@ -42,6 +45,7 @@ struct SdBus {
     decltype(&::sd_bus_message_close_container) sd_bus_message_close_container = nullptr;
     decltype(&::sd_bus_message_read) sd_bus_message_read = nullptr;
     decltype(&::sd_bus_message_is_method_error) sd_bus_message_is_method_error = nullptr;
+    decltype(&::sd_bus_message_is_signal) sd_bus_message_is_signal = nullptr;
     decltype(&::sd_bus_message_get_path) sd_bus_message_get_path = nullptr;
     decltype(&::sd_bus_send) sd_bus_send = nullptr;
     decltype(&::sd_bus_reply_method_return) sd_bus_reply_method_return = nullptr;

@@ -10,8 +10,9 @@
 namespace atspi {
 namespace {
 
-vcl::AccessibleText TextOf(void* userdata) {
-    return ObjectOf(userdata).Control->AccessibleContent().value_or(vcl::AccessibleText{});
+const vcl::AccessibleText& TextOf(void* userdata) {
+    const AccessibleObject& object = ObjectOf(userdata);
+    return object.Bridge->Texts().Of(*object.Control);
 }
 
 std::string Utf8(const std::u32string& text) {
@@ -47,7 +48,7 @@ int ReplyPiece(sd_bus_message* call, void* userdata, PieceFinder find,
     std::uint32_t kind = 0;
     if (const int read = SdOf(userdata).sd_bus_message_read(call, "iu", &offset, &kind); read < 0)
         return read;
-    const std::u32string characters = TextOf(userdata).Characters;
+    const std::u32string& characters = TextOf(userdata).Characters;
     const TextRange range = find(characters, offset, unitOf(kind));
     const std::string text = Utf8(Slice(characters, range.Start, range.End));
     return SdOf(userdata).sd_bus_reply_method_return(call, "sii", text.c_str(), range.Start,
@@ -74,7 +75,7 @@ int GetCharacterAtOffset(sd_bus_message* call, void* userdata, sd_bus_error*) {
     std::int32_t offset = 0;
     if (const int read = SdOf(userdata).sd_bus_message_read(call, "i", &offset); read < 0)
         return read;
-    const std::u32string characters = TextOf(userdata).Characters;
+    const std::u32string& characters = TextOf(userdata).Characters;
     const bool inside = offset >= 0 && offset < std::int32_t(characters.size());
     const std::int32_t character = inside ? std::int32_t(characters[std::size_t(offset)]) : 0;
     return SdOf(userdata).sd_bus_reply_method_return(call, "i", character);
