@@ -218,6 +218,26 @@ class DesktopTextTest(ScreenTestCase):
         self.assertEqual(fringed_pixels(image, self.layout), 0)
 
 
+def elf_sections(path):
+    """The names of an ELF file's sections."""
+    listing = subprocess.run(["readelf", "--section-headers", "--wide", path], check=True,
+                             capture_output=True, timeout=30).stdout.decode()
+    return set(re.findall(r"^\s*\[\s*\d+\]\s+(\S+)", listing, re.MULTILINE))
+
+
+@needs.installed("readelf", "gdb")
+class BuiltProgramTest(unittest.TestCase):
+    def test_the_debug_information_lies_beside_the_program_where_gdb_finds_it(self):
+        # A desktop may read the executable whole before it answers the program's first request.
+        sections = elf_sections(PROGRAM)
+        self.assertFalse({s for s in sections if s.startswith(".debug_")}, sections)
+        self.assertIn(".gnu_debuglink", sections)
+        self.assertIn(".debug_info", elf_sections(PROGRAM + ".debug"))
+        lines = subprocess.run(["gdb", "--batch", "--nx", "-ex", "info line WinMain", PROGRAM],
+                               capture_output=True, timeout=60).stdout.decode()
+        self.assertRegex(lines, r'Line \d+ of "[^"]*WinMain\.cpp"')
+
+
 # The tools that check what the desktop and a software centre read.
 @needs.installed("desktop-file-validate", "rsvg-convert", "compare", "appstreamcli", "groff")
 class InstalledProgramTestCase(ScreenTestCase):
@@ -314,7 +334,8 @@ class InstallTest(InstalledProgramTestCase):
                        timeout=30)
         entry = desktop_entry(os.path.join(root, DESKTOP_ENTRY))
         for key, value in {"Type": "Application", "Name": "glyphstrip", "Exec": "glyphstrip",
-                           "Icon": "glyphstrip", "StartupWMClass": "glyphstrip"}.items():
+                           "Icon": "glyphstrip", "StartupWMClass": "glyphstrip",
+                           "StartupNotify": "true"}.items():
             self.assertEqual(entry.get(key), value, key)
         self.assertTrue(entry.get("Categories"))
         self.check_desktop_files(root)

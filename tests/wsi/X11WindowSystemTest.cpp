@@ -391,6 +391,68 @@ TEST_F(X11WindowTest, FocusLossIsReportedButNotTheGrabsPseudoFocus) {
     EXPECT_EQ(lost, 1);
 }
 
+// The text of the next startup-notification message sent to the root window's clients;
+// empty when none comes within `wait`. `client` must have asked for the root's property
+// changes, the mask such messages are sent with.
+std::string NextStartupMessage(TestClient& client, wsi::Millis wait = Deadline) {
+    const xcb_atom_t begin = client.Atom("_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = client.Atom("_NET_STARTUP_INFO");
+    std::string message;
+    pollfd descriptor{xcb_get_file_descriptor(client.Connection()), POLLIN, 0};
+    // Replies read earlier may have brought events along, so the queue is looked at first.
+    do {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(client.Connection())) {
+            const auto* piece = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            const bool wanted = (event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+                                (piece->type == begin || (piece->type == more && !message.empty()));
+            if (wanted)
+                message.append(reinterpret_cast<const char*>(piece->data.data8), 20);
+            std::free(event);
+            if (const std::size_t end = message.find('\0'); end != std::string::npos)
+                return message.substr(0, end);
+        }
+    } while (poll(&descriptor, 1, int(wait)) > 0);
+    return {};
+}
+
+TEST_F(X11WindowTest, TheFirstNormalWindowShownEndsTheLaunchAndItsPressesAreItsUserTime) {
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(client_.Connection(), client_.Root(), XCB_CW_EVENT_MASK, &mask);
+    client_.Sync();
+    setenv("DESKTOP_STARTUP_ID", R"(launch"a\b_TIME4242)", 1);
+    setenv("XDG_ACTIVATION_TOKEN", "token", 1);
+    X11WindowSystem system(server_.Display());
+    EXPECT_EQ(std::getenv("DESKTOP_STARTUP_ID"), nullptr);
+    EXPECT_EQ(std::getenv("XDG_ACTIVATION_TOKEN"), nullptr);
+    wsi::WindowParams dialog = Params(40, 30);
+    dialog.Role = wsi::WindowRole::Dialog;
+    const auto box = system.CreateWindow(dialog);
+    const auto first = system.CreateWindow(Params(100, 100));
+    const auto second = system.CreateWindow(Params(100, 100));
+    RoundTrip(system);
+    EXPECT_EQ(client_.Text(IdOf(*first), "_NET_STARTUP_ID"), R"(launch"a\b_TIME4242)");
+    EXPECT_EQ(client_.Cardinals(IdOf(*first), "_NET_WM_USER_TIME"),
+              std::vector<std::uint32_t>{4242});
+    EXPECT_EQ(client_.Text(IdOf(*box), "_NET_STARTUP_ID"), "");
+    EXPECT_EQ(client_.Text(IdOf(*second), "_NET_STARTUP_ID"), "");
+
+    first->Show();
+    EXPECT_EQ(NextStartupMessage(client_), R"(remove: ID="launch\"a\\b_TIME4242")");
+    second->Show();
+    ASSERT_TRUE(WaitFor(system, [&](const Event& e) {
+        return e.Type == Kind::Exposed && e.Target == second.get();
+    }));
+    client_.MoveTo(IdOf(*second), 10, 10);
+    client_.Button(1, true);
+    client_.Button(1, false);
+    ASSERT_TRUE(WaitFor(system, Kind::MouseUp));
+    RoundTrip(system);
+    const std::vector<std::uint32_t> time = client_.Cardinals(IdOf(*second), "_NET_WM_USER_TIME");
+    ASSERT_EQ(time.size(), 1u);
+    EXPECT_NE(time[0], 0u);
+    EXPECT_EQ(NextStartupMessage(client_, 300), "") << "one launch, one remove";
+}
+
 TEST_F(X11WindowTest, AWatchedDescriptorAndAWatchsDeadlineEndTheWaitOnceServed) {
     X11WindowSystem system(server_.Display());
     PipeWatch watch;

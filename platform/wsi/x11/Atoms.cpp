@@ -22,6 +22,10 @@ constexpr std::pair<xcb_atom_t Atoms::*, std::string_view> Names[] = {
     {&Atoms::NetWmWindowTypeDialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
     {&Atoms::NetWmState, "_NET_WM_STATE"},
     {&Atoms::NetWmStateModal, "_NET_WM_STATE_MODAL"},
+    {&Atoms::NetWmUserTime, "_NET_WM_USER_TIME"},
+    {&Atoms::NetStartupId, "_NET_STARTUP_ID"},
+    {&Atoms::NetStartupInfoBegin, "_NET_STARTUP_INFO_BEGIN"},
+    {&Atoms::NetStartupInfo, "_NET_STARTUP_INFO"},
 };
 
 static_assert(std::size(Names) == AtomRequests::Count);

@@ -19,12 +19,16 @@ struct Atoms {
     xcb_atom_t NetWmWindowTypeDialog = XCB_ATOM_NONE;
     xcb_atom_t NetWmState = XCB_ATOM_NONE;
     xcb_atom_t NetWmStateModal = XCB_ATOM_NONE;
+    xcb_atom_t NetWmUserTime = XCB_ATOM_NONE;
+    xcb_atom_t NetStartupId = XCB_ATOM_NONE;
+    xcb_atom_t NetStartupInfoBegin = XCB_ATOM_NONE;
+    xcb_atom_t NetStartupInfo = XCB_ATOM_NONE;
 };
 
 // Asks for every atom at once; Collect then waits for the answers, a single round trip.
 class AtomRequests {
 public:
-    static constexpr std::size_t Count = 12;
+    static constexpr std::size_t Count = 16;
 
     explicit AtomRequests(xcb_connection_t* connection);
     Atoms Collect();

@@ -101,6 +101,8 @@ std::optional<Event> EventTranslator::Input(const Report& report, Event::Kind ki
 std::optional<Event> EventTranslator::Key(const xcb_key_press_event_t& report, bool press) {
     std::optional<Event> event = Input(report, press ? Event::Kind::KeyDown : Event::Kind::KeyUp);
     if (event) {
+        if (press)
+            NoteUserTime(report.event, report.time);
         event->KeyCode = keyboard_.KeyOf(report.detail);
         event->Shift = AfterChange(event->Shift, keyboard_.FlagOf(report.detail), press);
     }
@@ -114,10 +116,19 @@ std::optional<Event> EventTranslator::Button(const xcb_button_press_event_t& rep
     std::optional<Event> event =
         Input(report, press ? Event::Kind::MouseDown : Event::Kind::MouseUp);
     if (event) {
+        if (press)
+            NoteUserTime(report.event, report.time);
         event->Button = *button;
         event->Shift = AfterChange(event->Shift, ButtonFlag(*button), press);
     }
     return event;
+}
+
+void EventTranslator::NoteUserTime(xcb_window_t window, xcb_timestamp_t time) {
+    // The window manager compares it with the time of a newer window's launch to decide
+    // whether that window may take the focus from this one.
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atoms_.NetWmUserTime,
+                        XCB_ATOM_CARDINAL, 32, 1, &time);
 }
 
 std::optional<Event> EventTranslator::Motion(const xcb_motion_notify_event_t& report) {

@@ -15,8 +15,9 @@ class X11Window;
 namespace x11 {
 
 // Turns the server's reports into window-system events for the program's windows, and answers
-// the window manager's pings on the way. Every input event carries the modifiers and buttons
-// held once it has happened: a press of Shift or of a button counts itself.
+// the window manager's pings on the way, noting the time of each press. Every input event carries
+// the modifiers and buttons held once it has happened: a press of Shift or of a button counts
+// itself.
 class EventTranslator {
 public:
     EventTranslator(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms,
@@ -36,6 +37,8 @@ private:
     std::optional<Event> Input(const Report& report, Event::Kind kind);
     std::optional<Event> Key(const xcb_key_press_event_t& report, bool press);
     std::optional<Event> Button(const xcb_button_press_event_t& report, bool press);
+    // A press is the user's latest action in the window: _NET_WM_USER_TIME.
+    void NoteUserTime(xcb_window_t window, xcb_timestamp_t time);
     std::optional<Event> Motion(const xcb_motion_notify_event_t& report);
     std::optional<Event> Leave(const xcb_leave_notify_event_t& report);
     std::optional<Event> FocusOut(const xcb_focus_out_event_t& report);

@@ -1,5 +1,7 @@
 #include "wsi/x11/WindowProperties.h"
 
+#include "wsi/LaunchTokens.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -93,6 +95,12 @@ void WindowProperties::SetSizeHints(gdi::SIZE size, bool resizable,
     }
     hints[17] = NorthWestGravity;
     Replace(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, hints.size(), hints.data());
+}
+
+void WindowProperties::SetLaunch(const std::string& startupId) {
+    Replace(atoms_.NetStartupId, atoms_.Utf8String, 8, startupId.size(), startupId.data());
+    if (const std::optional<std::uint32_t> time = LaunchTime(startupId))
+        Replace(atoms_.NetWmUserTime, XCB_ATOM_CARDINAL, 32, 1, &*time);
 }
 
 void WindowProperties::SetIcon(const std::vector<std::uint32_t>& netWmIcon) {

@@ -26,6 +26,10 @@ public:
     // A fixed frame keeps the size it is given; a sizeable one can be made as small as a pixel.
     // A position is where the program places the window, which a window manager should keep.
     void SetSizeHints(gdi::SIZE size, bool resizable, std::optional<gdi::POINT> position);
+    // The launch the window ends (_NET_STARTUP_ID) and, where the launch says when the user
+    // asked for it, that time as the window's latest user action (_NET_WM_USER_TIME), which
+    // lets the window manager give it the focus.
+    void SetLaunch(const std::string& startupId);
     // The icon as NetWmIcon gives it.
     void SetIcon(const std::vector<std::uint32_t>& netWmIcon);
 

@@ -38,6 +38,7 @@ X11Window::~X11Window() {
 
 void X11Window::Show() {
     xcb_map_window(system_.Connection(), id_);
+    system_.Shown(*this);
     system_.Flush();
 }
 

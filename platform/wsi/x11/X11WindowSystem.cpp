@@ -2,9 +2,11 @@
 
 #include "base/ScreenResolution.h"
 #include "wsi/DisplayUnavailable.h"
+#include "wsi/LaunchTokens.h"
 #include "wsi/LostConnection.h"
 #include "wsi/x11/PutImagePresenter.h"
 #include "wsi/x11/ShmPresenter.h"
+#include "wsi/x11/StartupNotification.h"
 #include "wsi/x11/X11Window.h"
 #include "wsi/x11/XcbReply.h"
 
@@ -233,6 +235,7 @@ X11WindowSystem::X11WindowSystem(const std::string& displayName) {
         presenter_ = std::make_unique<x11::ShmPresenter>(connection, gc_, format_);
     else
         presenter_ = std::make_unique<x11::PutImagePresenter>(connection, gc_, format_);
+    startupId_ = TakeLaunchTokens().StartupId;
 }
 
 X11WindowSystem::~X11WindowSystem() {
@@ -252,7 +255,11 @@ std::optional<Event> X11WindowSystem::WaitEvent(std::optional<Millis> deadline) 
     for (;;) {
         if (auto event = NextEvent(readSocket))
             return event;
+        // Writing out requests can read what the server sent meanwhile into XCB's queue, where
+        // the poll below would not see it.
         Flush();
+        if (auto event = NextEvent(false))
+            return event;
         if (deadline && Now() >= *deadline)
             return std::nullopt;
         const Wake wake = Sleep(deadline);
@@ -333,6 +340,11 @@ xcb_window_t X11WindowSystem::CreateNativeWindow(const WindowParams& params) {
     properties.SetInitial(params, owner);
     properties.SetCaption(params.Caption);
     properties.SetSizeHints(size, params.Resizable, position);
+    if (params.Role == WindowRole::Normal && !startupId_.empty() &&
+        launchWindow_ == XCB_WINDOW_NONE) {
+        properties.SetLaunch(startupId_);
+        launchWindow_ = id;
+    }
     return id;
 }
 
@@ -357,6 +369,23 @@ void X11WindowSystem::Register(X11Window& window) {
 
 void X11WindowSystem::Forget(X11Window& window) {
     std::erase(windows_, &window);
+    // A launch whose window goes unseen has ended as well.
+    if (window.Id() == launchWindow_)
+        EndLaunch();
+}
+
+void X11WindowSystem::Shown(const X11Window& window) {
+    if (window.Id() == launchWindow_)
+        EndLaunch();
+}
+
+void X11WindowSystem::EndLaunch() {
+    if (startupId_.empty())
+        return;
+    x11::BroadcastStartupMessage(connection_.get(), screen_->root, atoms_,
+                                 x11::RemoveMessage(startupId_));
+    startupId_.clear();
+    Flush();
 }
 
 bool X11WindowSystem::AddWatch(DescriptorWatch& watch) {

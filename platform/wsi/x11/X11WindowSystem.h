@@ -24,7 +24,8 @@ class X11Window;
 
 // The window system on an X server, over one XCB connection: windows on the screen's default
 // visual (TrueColor of depth 15, 16, 24, 30 or 32), input, the desktop's resolution and text
-// settings from its X resources, and the screen's size from RandR.
+// settings from its X resources, and the screen's size from RandR. The first normal window
+// ends the launch DESKTOP_STARTUP_ID names (freedesktop startup notification) once it is shown.
 //
 // Waiting is one poll() on the connection (and on the pipe that SIGTERM and SIGINT write to,
 // which become a close request for the first window) with the deadline as its timeout. A lost
@@ -70,6 +71,8 @@ public:
     void Flush();
     void Register(X11Window& window);
     void Forget(X11Window& window);
+    // The window is mapped: the launch it came up for, if any, has ended.
+    void Shown(const X11Window& window);
     // Where `window`'s client area lies on the root window, asked of the server.
     std::optional<gdi::RECT> ClientAreaOnRoot(const Window* window) const;
 
@@ -87,6 +90,8 @@ private:
     std::optional<Event> NextEvent(bool readSocket);
     Wake Sleep(std::optional<Millis> deadline);
     void CheckConnection() const;
+    // Tells the launcher that the program is up (the startup-notification remove message).
+    void EndLaunch();
 
     std::unique_ptr<xcb_connection_t, Disconnector> connection_;
     xcb_screen_t* screen_ = nullptr;
@@ -102,7 +107,9 @@ private:
     TerminationSignals signals_;
     std::vector<X11Window*> windows_; // in creation order
     WatchList watches_;
-    std::vector<pollfd> descriptors_; // of the last wait, kept for the next one
+    std::vector<pollfd> descriptors_;             // of the last wait, kept for the next one
+    std::string startupId_;                       // of a launch not yet ended
+    xcb_window_t launchWindow_ = XCB_WINDOW_NONE; // the window that ends it
 };
 
 } // namespace wsi
