@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential g++ cmake ninja-build pkg-config clang-format
-    clang libclang-rt-14-dev valgrind
+    clang libclang-rt-14-dev valgrind gdb
     libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-keysyms1-dev libxcb-xtest0-dev
     libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev dpkg-dev file
     lintian appstream librsvg2-bin groff-base
