@@ -36,6 +36,12 @@ AccessibleEvent StateEvent(const vcl::TControl* source, std::string state, bool 
     return event;
 }
 
+// The form on the screen whose window has the keyboard focus, or null.
+const vcl::TForm* ActiveWindowForm() {
+    const vcl::TForm* form = vcl::Screen().ActiveForm();
+    return form != nullptr && form->IsShown() && form->IsActive() ? form : nullptr;
+}
+
 } // namespace
 
 std::vector<vcl::TForm*> ShownForms() {
@@ -51,7 +57,7 @@ Announcer::Announcer() {
     if (vcl::Application != nullptr)
         for (const vcl::TForm* form : vcl::Application->Forms())
             ForEachControl(*form, [this](const vcl::TControl& c) { Remember(c); });
-    active_ = vcl::Screen().ActiveForm();
+    active_ = ActiveWindowForm();
     focused_ = active_ != nullptr ? active_->ActiveControl() : nullptr;
 }
 
@@ -166,9 +172,7 @@ void Announcer::CompareBounds(const vcl::TControl& control, std::vector<Accessib
 }
 
 void Announcer::CompareFocus(std::vector<AccessibleEvent>& events) {
-    const vcl::TForm* active = vcl::Screen().ActiveForm();
-    if (active != nullptr && !active->IsShown())
-        active = nullptr;
+    const vcl::TForm* active = ActiveWindowForm();
     if (active != active_) {
         if (active_ != nullptr) {
             events.push_back(Event(Kind::Deactivated, active_));

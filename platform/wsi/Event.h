@@ -42,9 +42,10 @@ struct Event {
         MouseLeave,
         KeyDown,
         KeyUp,
-        Exposed,   // the area X, Y, Width x Height must be presented again
-        Resized,   // the client area has a new size: Width x Height
-        FocusLost, // the window no longer has the keyboard focus
+        Exposed,     // the area X, Y, Width x Height must be presented again
+        Resized,     // the client area has a new size: Width x Height
+        FocusGained, // the window has the keyboard focus: it is the active window now
+        FocusLost,   // the window no longer has the keyboard focus
         CloseRequested,
     };
 

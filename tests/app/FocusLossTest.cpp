@@ -87,7 +87,11 @@ TEST_P(FocusLossTest, APressCutShortByFocusLossIsCancelled) {
     }
     EXPECT_EQ(clicks, GetParam().Clicks);
     EXPECT_EQ(Form1->Button1->Pressed(), GetParam().PressedAfter);
-    EXPECT_TRUE(Form1->Button1->Focused()) << "the button keeps the form's focus";
+    EXPECT_FALSE(Form1->Button1->Focused()) << "the window is no longer active";
+    EXPECT_EQ(Form1->ActiveControl(), Form1->Button1) << "the button keeps the form's focus";
+    screen_.GainFocus();
+    Settle();
+    EXPECT_TRUE(Form1->Button1->Focused()) << "and has it again once the window is active";
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, FocusLossTest, testing::ValuesIn(Cases),

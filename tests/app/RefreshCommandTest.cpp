@@ -149,9 +149,8 @@ TEST_F(CommandFaultTest, AnErrorInATickIsShownOnceAndTheTimerGoesOn) {
     screen_.Resize(600, 160);
     Settle();
     const std::vector<TColor> before = Colours();
-    faulty_.FailDrawing(true);
+    faulty_.FailDrawingUntilNextWindow();
     Wait(200);
-    faulty_.FailDrawing(false);
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_EQ(boxes_.Boxes()[0].Text, "the display has no drawing surface left");
     EXPECT_EQ(boxes_.Boxes()[0].Title, "glyphstrip");

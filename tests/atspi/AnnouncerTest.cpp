@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using atspi::AccessibleEvent;
@@ -47,6 +49,26 @@ protected:
         Form1->Show();
         Settle();
         ASSERT_NE(bridge_, nullptr);
+    }
+
+    // What one event said, in brief.
+    struct Told {
+        Kind Type;
+        const vcl::TControl* Source;
+        std::string State;
+        bool On = false;
+        friend bool operator==(const Told&, const Told&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const Told& told) {
+            return out << int(told.Type) << " " << told.Source << " " << told.State << " "
+                       << told.On;
+        }
+    };
+
+    std::vector<Told> Said() const {
+        std::vector<Told> said;
+        for (const AccessibleEvent& event : bridge_->Said)
+            said.push_back({event.Type, event.Source, event.State, event.On});
+        return said;
     }
 
     std::vector<Kind> Kinds() const {
@@ -100,34 +122,71 @@ TEST_F(AnnouncerTest, AResizeSaysTheFormsNewBoundsOnTheScreen) {
 }
 
 TEST_F(AnnouncerTest, AModalFormIsAddedAndActivatedWithItsFocusAndFormOneGetsItBackAfter) {
-    vcl::TForm dialog(nullptr);
-    dialog.SetBorderStyle(vcl::bsDialog);
-    vcl::TButton* ok = new vcl::TButton(&dialog);
-    ok->SetParent(&dialog);
+    auto owned = std::make_unique<vcl::TForm>(nullptr);
+    vcl::TForm* dialog = owned.get();
+    dialog->SetBorderStyle(vcl::bsDialog);
+    vcl::TButton* ok = new vcl::TButton(dialog);
+    ok->SetParent(dialog);
     ok->SetModalResult(vcl::mrOk);
-    std::vector<Kind> whileUp;
-    vcl::Application->Post([&] { dialog.ShowModal(); });
+    std::vector<Told> whileUp;
     vcl::Application->Post([&] {
-        whileUp = Kinds();
-        ok->Click();
+        dialog->ShowModal();
+        owned.reset();
+    });
+    // The box is up once its window has the focus and it has been painted.
+    vcl::Application->Post([&] {
+        vcl::Application->Post([&] {
+            whileUp = Said();
+            bridge_->Said.clear();
+            ok->Click();
+        });
     });
     Settle();
 
-    EXPECT_EQ(whileUp, (std::vector<Kind>{Kind::ChildAdded, Kind::StateChanged, Kind::Deactivated,
-                                          Kind::StateChanged, Kind::Activated, Kind::StateChanged,
-                                          Kind::StateChanged, Kind::StateChanged, Kind::Focused}));
-    const std::vector<AccessibleEvent>& said = bridge_->Said;
-    EXPECT_EQ(said[0].Child, &dialog);
-    EXPECT_EQ(said[1].State, "showing");
-    EXPECT_EQ(said[2].Source, Form1);
-    EXPECT_EQ(said[4].Source, &dialog);
-    EXPECT_EQ(said[6].Source, Form1->Button1) << "Button1 loses the focus";
-    EXPECT_EQ(said[7].Source, ok);
-    EXPECT_TRUE(said[7].On);
-    ASSERT_GE(said.size(), whileUp.size() + 3);
-    const AccessibleEvent& back = said[whileUp.size() + 2];
-    EXPECT_EQ(back.Type, Kind::Activated);
-    EXPECT_EQ(back.Source, Form1);
+    const vcl::TControl* button1 = Form1->Button1;
+    EXPECT_EQ(whileUp, (std::vector<Told>{
+                           {Kind::ChildAdded, nullptr, ""},
+                           {Kind::StateChanged, dialog, "showing", true},
+                           {Kind::Deactivated, Form1, ""},
+                           {Kind::StateChanged, Form1, "active", false},
+                           {Kind::StateChanged, button1, "focused", false},
+                           {Kind::Activated, dialog, ""},
+                           {Kind::StateChanged, dialog, "active", true},
+                           {Kind::StateChanged, ok, "focused", true},
+                           {Kind::Focused, ok, ""},
+                       }));
+    EXPECT_EQ(Said(), (std::vector<Told>{
+                          {Kind::Activated, Form1, ""},
+                          {Kind::StateChanged, Form1, "active", true},
+                          {Kind::StateChanged, button1, "focused", true},
+                          {Kind::Focused, button1, ""},
+                      }))
+        << "the box goes without a word and Form1 gets the focus back";
+}
+
+TEST_F(AnnouncerTest, FocusLeavingTheWindowDeactivatesItAndFocusComingBackActivatesIt) {
+    screen_.LoseFocus();
+    Settle();
+    const vcl::TControl* button1 = Form1->Button1;
+    EXPECT_EQ(Said(), (std::vector<Told>{
+                          {Kind::Deactivated, Form1, ""},
+                          {Kind::StateChanged, Form1, "active", false},
+                          {Kind::StateChanged, button1, "focused", false},
+                      }));
+    EXPECT_FALSE(Form1->Describe().States.Has(vcl::AccessibleState::Active));
+    EXPECT_FALSE(Form1->Button1->Describe().States.Has(vcl::AccessibleState::Focused));
+
+    bridge_->Said.clear();
+    screen_.GainFocus();
+    Settle();
+    EXPECT_EQ(Said(), (std::vector<Told>{
+                          {Kind::Activated, Form1, ""},
+                          {Kind::StateChanged, Form1, "active", true},
+                          {Kind::StateChanged, button1, "focused", true},
+                          {Kind::Focused, button1, ""},
+                      }));
+    EXPECT_TRUE(Form1->Describe().States.Has(vcl::AccessibleState::Active));
+    EXPECT_TRUE(Form1->Button1->Describe().States.Has(vcl::AccessibleState::Focused));
 }
 
 } // namespace

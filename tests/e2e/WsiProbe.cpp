@@ -33,6 +33,8 @@ const char* KindName(wsi::Event::Kind kind) {
         return "Exposed";
     case Kind::Resized:
         return "Resized";
+    case Kind::FocusGained:
+        return "FocusGained";
     case Kind::FocusLost:
         return "FocusLost";
     case Kind::CloseRequested:

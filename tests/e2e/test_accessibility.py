@@ -103,14 +103,16 @@ class AccessibilityTest(unittest.TestCase):
 
     def test_a_client_sees_the_application_the_form_its_button_and_the_strip(self):
         program, window, application = self.start([PROGRAM], "Form1")
+        self.x.focus(window)
 
         self.assertEqual(self.tree(application),
                          ("application", "glyphstrip",
                           [("frame", "Form1", [("push button", "Button1", []), ("text", "", [])])]))
         form = self.child(application, "frame", "Form1")
         button = self.child(form, "push button", "Button1")
-        states = button.getState()
         S = self.pyatspi
+        self.wait_for(lambda: button.getState().contains(S.STATE_FOCUSED), "Button1's focus")
+        states = button.getState()
         for state in (S.STATE_ENABLED, S.STATE_SENSITIVE, S.STATE_FOCUSABLE, S.STATE_FOCUSED,
                       S.STATE_SHOWING, S.STATE_VISIBLE):
             self.assertTrue(states.contains(state), S.stateToString(state))
@@ -191,12 +193,13 @@ class AccessibilityTest(unittest.TestCase):
         _, _, application = self.start([TICKING], name)
         box = self.wait_for(lambda: next((c for c in application if c.getRoleName() == "alert"),
                                          None), "the error box")
+        self.x.focus(self.x.find_window(name))
         self.assertEqual(box.name, name)
         self.assertEqual(box.description, "Tick 1 failed.")
         message = self.child(box, "label")
         self.assertEqual(message.queryText().getText(0, -1), "Tick 1 failed.")
         ok = self.child(box, "push button", "OK")
-        self.assertTrue(ok.getState().contains(self.pyatspi.STATE_FOCUSED))
+        self.wait_for(lambda: ok.getState().contains(self.pyatspi.STATE_FOCUSED), "OK's focus")
 
         self.assertTrue(ok.queryAction().doAction(0))
         self.wait_for(lambda: all(c.getRoleName() != "alert" for c in application),

@@ -43,12 +43,14 @@ class MessageBoxTest(unittest.TestCase):
         self.assertGreaterEqual(place["y"], 0)
         self.assertLessEqual(place["x"] + place["width"], SCREEN[0])
         self.assertLessEqual(place["y"] + place["height"], SCREEN[1])
-        picture = self.x.capture(box)
-        self.assertEqual(picture.pixel(28, 14), ERROR_RED, "the error icon")
-        # OK is 75 x 23, centred, 10 pixels above the bottom; its focus frame lies 3 inside.
+        self.assertEqual(self.x.capture(box).pixel(28, 14), ERROR_RED, "the error icon")
+        # OK is 75 x 23, centred, 10 pixels above the bottom; its focus frame lies 3 inside and
+        # shows while the box's window has the keyboard focus.
         ok_left = (place["width"] - 75) // 2
         ok_top = place["height"] - 10 - 23
-        self.assertEqual(picture.pixel(ok_left + 3, ok_top + 3), BLACK, "OK has the focus")
+        self.x.focus(box)
+        self.x.wait_until(lambda: self.x.capture(box).pixel(ok_left + 3, ok_top + 3) == BLACK,
+                          "OK's focus frame")
 
         for colour in (EVEN, ODD):
             self.x.wait_until(lambda: self.x.capture(form).pixel(5, 5) == colour,

@@ -396,9 +396,14 @@ class XServer(DisplayServer):
     def release(self, button=1):
         self.tool(["xdotool", "mouseup", str(button)])
 
+    def focus(self, window):
+        """Gives the window the keyboard focus, as a window manager does; without one, no
+        window has it until a client sets it."""
+        self.tool(["xdotool", "windowfocus", "--sync", str(window)])
+
     def key(self, window, *keys):
         """Types key combinations such as "shift+Tab" into the window, after focusing it."""
-        self.tool(["xdotool", "windowfocus", "--sync", str(window)])
+        self.focus(window)
         self.tool(["xdotool", "key", "--delay", "0", *keys])
 
     # The window manager's part.

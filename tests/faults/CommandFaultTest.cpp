@@ -76,9 +76,8 @@ TEST_F(CommandFaultTest, EveryFailingTickShowsItsErrorAndTheTimerKeepsItsRhythm)
     ClickButton();
     for (int tick = 1; tick <= 3; ++tick) {
         RenewPixels(600 + tick, 160);
-        faulty_.FailDrawing(true);
+        faulty_.FailDrawingUntilNextWindow();
         Wait(200);
-        faulty_.FailDrawing(false);
         EXPECT_EQ(boxes_.Boxes().size(), std::size_t(tick));
         EXPECT_TRUE(Form1->Timer1->Enabled());
     }
@@ -93,10 +92,9 @@ TEST_F(CommandFaultTest, EveryFailingTickShowsItsErrorAndTheTimerKeepsItsRhythm)
 TEST_F(CommandFaultTest, AFailingRepaintShowsAnErrorAndALaterOneRepaints) {
     ClickButton();
     RenewPixels(600, 160);
-    faulty_.FailDrawing(true);
+    faulty_.FailDrawingUntilNextWindow();
     screen_.Push({.Type = wsi::Event::Kind::Exposed, .Width = 600, .Height = 160});
     Settle();
-    faulty_.FailDrawing(false);
     EXPECT_GE(boxes_.Boxes().size(), 1u);
     const std::size_t errors = boxes_.Boxes().size();
 

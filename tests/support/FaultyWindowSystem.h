@@ -10,16 +10,19 @@
 // The headless window system with faults to switch on: while drawing fails, asking a window
 // for its pixels throws, as a display that has run out of drawing surfaces would; a failing
 // read throws out of the next look at the queue, as a report that cannot be translated does.
+// A shortage lasts until the program makes its next window, the error box: the box and the
+// repaint of the focus cue once it is dismissed draw again.
 class FaultyWindowSystem final : public wsi::WindowSystem {
 public:
     explicit FaultyWindowSystem(wsi::HeadlessWindowSystem& inner) : inner_(inner) {}
 
-    void FailDrawing(bool fail) { failing_ = fail; }
+    void FailDrawingUntilNextWindow() { failing_ = true; }
     // Only the next request for a window's pixels throws, as a passing shortage would.
     void FailNextDrawing() { failOnce_ = true; }
     void FailNextRead() { failRead_ = true; }
 
     std::unique_ptr<wsi::Window> CreateWindow(const wsi::WindowParams& params) override {
+        failing_ = false;
         auto window = std::make_unique<FaultyWindow>(*this, inner_.CreateWindow(params));
         wrappers_[window->Inner()] = window.get();
         return window;

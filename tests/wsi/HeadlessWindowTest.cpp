@@ -134,18 +134,42 @@ TEST_F(HeadlessWindowTest, UserResizeChangesThePixelsWhenItIsReported) {
     EXPECT_EQ(window_->Pixels().Bounds(), (gdi::RECT{0, 0, 40, 30}));
 }
 
-TEST_F(HeadlessWindowTest, FirstShowReportsTheWholeAreaExposedBeforeScriptedInput) {
+TEST_F(HeadlessWindowTest, FirstShowReportsTheWholeAreaExposedAndTheFocusBeforeScriptedInput) {
     system_.Click(1, 1);
     window_->Show();
     window_->Show();
     const auto events = Drain(system_);
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].Type, Kind::Exposed);
     EXPECT_EQ(events[0].Target, window_.get());
     EXPECT_EQ((gdi::RECT{events[0].X, events[0].Y, events[0].Width, events[0].Height}),
               (gdi::RECT{0, 0, 20, 10}));
-    EXPECT_EQ(events[1].Type, Kind::MouseDown);
-    EXPECT_EQ(events[2].Type, Kind::MouseUp);
+    EXPECT_EQ(events[1].Type, Kind::FocusGained);
+    EXPECT_EQ(events[1].Target, window_.get());
+    EXPECT_EQ(events[2].Type, Kind::MouseDown);
+    EXPECT_EQ(events[3].Type, Kind::MouseUp);
+}
+
+TEST_F(HeadlessWindowTest, TheFocusGoesToEachWindowShownAndBackWhenItCloses) {
+    window_->Show();
+    auto dialog = system_.CreateWindow(Params("dialog", 5, 5));
+    dialog->Show();
+    const auto focus = [&] {
+        std::vector<std::pair<Kind, const wsi::Window*>> moves;
+        for (const Event& event : Drain(system_))
+            if (event.Type == Kind::FocusGained || event.Type == Kind::FocusLost)
+                moves.emplace_back(event.Type, event.Target);
+        return moves;
+    };
+    using Moves = std::vector<std::pair<Kind, const wsi::Window*>>;
+    EXPECT_EQ(focus(), (Moves{{Kind::FocusGained, window_.get()},
+                              {Kind::FocusLost, window_.get()},
+                              {Kind::FocusGained, dialog.get()}}));
+
+    dialog.reset();
+    EXPECT_EQ(focus(), (Moves{{Kind::FocusGained, window_.get()}}));
+    window_.reset();
+    EXPECT_EQ(focus(), Moves{}) << "no window is left to take it";
 }
 
 TEST_F(HeadlessWindowTest, UntargetedInputGoesToTheFirstWindowStillOpen) {

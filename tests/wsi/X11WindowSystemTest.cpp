@@ -368,7 +368,7 @@ TEST_F(X11WindowTest, TheWindowManagersCloseAndPingAndASignalAreAnswered) {
     EXPECT_EQ(terminated->Target, window.get());
 }
 
-TEST_F(X11WindowTest, FocusLossIsReportedButNotTheGrabsPseudoFocus) {
+TEST_F(X11WindowTest, FocusComingAndGoingIsReportedButNotTheGrabsPseudoFocus) {
     X11WindowSystem system(server_.Display());
     const auto window = system.CreateWindow(Params(50, 50));
     window->Show();
@@ -384,11 +384,12 @@ TEST_F(X11WindowTest, FocusLossIsReportedButNotTheGrabsPseudoFocus) {
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_NONE, client_.Root(), XCB_CURRENT_TIME);
     client_.Sync();
-    int lost = 0;
+    std::vector<Kind> focus;
     const wsi::Millis quiet = system.Now() + 300;
     while (const auto event = system.WaitEvent(quiet))
-        lost += event->Type == Kind::FocusLost;
-    EXPECT_EQ(lost, 1);
+        if (event->Type == Kind::FocusGained || event->Type == Kind::FocusLost)
+            focus.push_back(event->Type);
+    EXPECT_EQ(focus, (std::vector<Kind>{Kind::FocusGained, Kind::FocusLost}));
 }
 
 // The text of the next startup-notification message sent to the root window's clients;

@@ -18,10 +18,12 @@ public:
     virtual bool IsShown() const = 0;
     // Whether input reaches the window now: not while another one runs modally.
     virtual bool AcceptsInput() const = 0;
+    // Whether the window is the active one, with the keyboard focus.
+    virtual bool IsActive() const = 0;
     // Asks for `rect` (in the window's client coordinates) to be painted again.
     virtual void InvalidateRect(const gdi::RECT& rect) = 0;
 
-    // The control with the keyboard focus, or null.
+    // The control that has the keyboard focus while the window is active, or null.
     virtual TWinControl* ActiveControl() const = 0;
     virtual void SetActiveControl(TWinControl* control) = 0;
     // Ends the window's modal run with `result`; 0 keeps it running.

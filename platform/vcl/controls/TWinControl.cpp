@@ -56,7 +56,7 @@ AccessibleDescription TWinControl::Describe() const {
 
 bool TWinControl::Focused() const {
     const ControlHost* host = Host();
-    return host != nullptr && host->ActiveControl() == this;
+    return host != nullptr && host->IsActive() && host->ActiveControl() == this;
 }
 
 void TWinControl::PaintHandler(gdi::DeviceContext& dc) {

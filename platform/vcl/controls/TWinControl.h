@@ -32,6 +32,8 @@ public:
     void SetTabOrder(int order) { tabOrder_ = order; }
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
+    // Whether the control has the keyboard focus: it is its window's active control and that
+    // window is active.
     bool Focused() const;
     bool CanFocus() const { return tabStop_ && Showing(); }
 
@@ -47,6 +49,8 @@ public:
 
     virtual void KeyDown(std::uint16_t& key, TShiftState shift);
     virtual void KeyUp(std::uint16_t& key, TShiftState shift);
+    // The control got or lost the keyboard focus: it became or stopped being the active
+    // control of an active window, or its window was activated or deactivated.
     virtual void FocusChanged(bool focused);
     // The form's window lost the keyboard focus while this control had it: a key held now goes
     // up in another window, or is reported going up here when it no longer means anything, so

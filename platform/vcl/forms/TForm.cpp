@@ -261,9 +261,10 @@ void TForm::SetActiveControl(TWinControl* control) {
     if (control == activeControl_)
         return;
     TWinControl* previous = std::exchange(activeControl_, control);
-    if (previous != nullptr)
+    // An inactive form only notes the control that gets the focus when it is activated.
+    if (active_ && previous != nullptr)
         previous->FocusChanged(false);
-    if (activeControl_ != nullptr)
+    if (active_ && activeControl_ != nullptr)
         activeControl_->FocusChanged(true);
     NotifyAccessibleFocus();
 }
@@ -276,7 +277,7 @@ AccessibleDescription TForm::Describe() const {
     AccessibleDescription description = TWinControl::Describe();
     description.Role = borderStyle_ == bsDialog ? AccessibleRole::Dialog : AccessibleRole::Frame;
     description.Name = caption_;
-    description.States.Set(AccessibleState::Active, shown_ && Screen().ActiveForm() == this)
+    description.States.Set(AccessibleState::Active, shown_ && active_)
         .Set(AccessibleState::Modal, modal_)
         .Set(AccessibleState::Resizable, borderStyle_ == bsSizeable);
     return description;
@@ -424,11 +425,11 @@ void TForm::HandleEvent(const wsi::Event& event) {
     case Kind::Resized:
         WindowResized(event.Width, event.Height);
         break;
+    case Kind::FocusGained:
+        WindowActivated();
+        break;
     case Kind::FocusLost:
-        // A held mouse button still ends its press here: the pointer stays with the window
-        // until it goes up, so the release is where the user lets go.
-        if (activeControl_ != nullptr)
-            activeControl_->CancelKeys();
+        WindowDeactivated();
         break;
     case Kind::CloseRequested:
         Close();
@@ -509,6 +510,31 @@ void TForm::RouteKey(const wsi::Event& event) {
         activeControl_->KeyDown(key, shift);
     else
         activeControl_->KeyUp(key, shift);
+}
+
+void TForm::WindowActivated() {
+    if (active_)
+        return;
+    active_ = true;
+    // While another form runs modally it stays the screen's active form.
+    if (AcceptsInput())
+        Screen().SetActiveForm(this);
+    if (activeControl_ != nullptr)
+        activeControl_->FocusChanged(true);
+    NotifyAccessibleFocus();
+}
+
+void TForm::WindowDeactivated() {
+    // A held mouse button still ends its press here: the pointer stays with the window until it
+    // goes up, so the release is where the user lets go.
+    if (activeControl_ != nullptr)
+        activeControl_->CancelKeys();
+    if (!active_)
+        return;
+    active_ = false;
+    if (activeControl_ != nullptr)
+        activeControl_->FocusChanged(false);
+    NotifyAccessibleFocus();
 }
 
 void TForm::WindowResized(int width, int height) {

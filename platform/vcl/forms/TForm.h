@@ -77,6 +77,10 @@ public:
     void Close();
     bool IsShown() const override { return shown_; }
     bool AcceptsInput() const override;
+    // Whether the window system says the form's window has the keyboard focus. The active
+    // control has the focus only while the form is active: it loses it when the window is
+    // deactivated and gets it back when the window is activated again.
+    bool IsActive() const override { return active_; }
 
     TWinControl* ActiveControl() const override { return activeControl_; }
     void SetActiveControl(TWinControl* control) override;
@@ -85,8 +89,8 @@ public:
     // Where the client area lies on the screen, where the window system can tell.
     std::optional<gdi::POINT> ScreenOrigin() const;
 
-    // A frame, or a dialog for a fixed form, named by its caption; active while it is the active
-    // form, modal while it runs modally.
+    // A frame, or a dialog for a fixed form, named by its caption; active while its window has
+    // the keyboard focus, modal while it runs modally.
     AccessibleDescription Describe() const override;
 
     // The window, made hidden on first need.
@@ -120,6 +124,8 @@ private:
     bool LetWindowShowBackground();
     gdi::RECT ControlsExtent() const;
     gdi::RECT PaintedExtent();
+    void WindowActivated();
+    void WindowDeactivated();
     wsi::WindowParams MakeWindowParams() const;
     void UpdateHover(TControl* control);
     void SelectFirst();
@@ -137,6 +143,7 @@ private:
     bool modal_ = false;
     std::unique_ptr<wsi::Window> window_;
     bool shown_ = false;
+    bool active_ = false;
     gdi::RECT invalid_{};
     gdi::RECT damage_{};
     // The colour the window shows where nothing was presented, once it was asked to; false

@@ -15,8 +15,9 @@ public:
     int PixelsPerInch() const { return base::ScreenPixelsPerInch(); }
     void SetPixelsPerInch(int ppi) { base::SetScreenPixelsPerInch(ppi); }
 
-    // The form shown last, or the one a modal form that ended returned to; null when that form
-    // is gone. OnActiveFormChange fires after every change.
+    // The form activated or shown last, or the one a modal form that ended returned to; null
+    // when that form is gone. Whether its window has the focus now is the form's IsActive.
+    // OnActiveFormChange fires after every change.
     TForm* ActiveForm() const { return activeForm_; }
     void SetActiveForm(TForm* form);
     TNotifyEvent OnActiveFormChange;

@@ -12,6 +12,7 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, HeadlessWindowRecor
 
 HeadlessWindow::~HeadlessWindow() {
     record_.Attach(nullptr);
+    system_.WindowClosed(record_);
 }
 
 void HeadlessWindow::Show() {

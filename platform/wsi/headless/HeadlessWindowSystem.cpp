@@ -126,6 +126,10 @@ void HeadlessWindowSystem::LoseFocus(HeadlessWindowRecord* window) {
     Script(now_, MakeEvent(Event::Kind::FocusLost), window);
 }
 
+void HeadlessWindowSystem::GainFocus(HeadlessWindowRecord* window) {
+    Script(now_, MakeEvent(Event::Kind::FocusGained), window);
+}
+
 void HeadlessWindowSystem::Resize(int width, int height, HeadlessWindowRecord* window) {
     HeadlessWindowRecord* target = window ? window : FirstOpenWindow();
     if (!target || !target->IsOpen()) {
@@ -169,6 +173,29 @@ void HeadlessWindowSystem::ShowWindow(HeadlessWindowRecord& window) {
     exposed.Width = window.ClientSize().cx;
     exposed.Height = window.ClientSize().cy;
     schedule_.AddFirst(exposed, window);
+    MoveFocus(&window);
+}
+
+void HeadlessWindowSystem::WindowClosed(HeadlessWindowRecord& window) {
+    if (focused_ != &window) {
+        return;
+    }
+    focused_ = nullptr;
+    HeadlessWindowRecord* next = ActiveWindow();
+    MoveFocus(next != nullptr && next->IsShown() ? next : nullptr);
+}
+
+void HeadlessWindowSystem::MoveFocus(HeadlessWindowRecord* window) {
+    if (window == focused_) {
+        return;
+    }
+    if (focused_ != nullptr && focused_->IsOpen()) {
+        schedule_.AddFirst(MakeEvent(Event::Kind::FocusLost), *focused_);
+    }
+    focused_ = window;
+    if (window != nullptr) {
+        schedule_.AddFirst(MakeEvent(Event::Kind::FocusGained), *window);
+    }
 }
 
 std::optional<Event> HeadlessWindowSystem::TakeDue() {

@@ -22,6 +22,11 @@ namespace wsi {
 // are dropped. Showing a hidden window reports it Exposed (whole client
 // area) ahead of any scripted input. Windows must be destroyed before their window system.
 //
+// The keyboard focus moves as a window manager moves it: a window shown gets it (the one that
+// had it is told FocusLost, then the new one FocusGained, ahead of scripted input), and when the
+// window that has it goes, the open window shown last gets it. Scripted focus reports
+// (LoseFocus, GainFocus) are delivered as they are and move nothing.
+//
 // Watched descriptors are real: a wait serves those that are ready without moving the clock,
 // moves the clock to a watch's deadline as to a scripted event, and sleeps on the watched
 // descriptors only when nothing is scripted and no deadline is given.
@@ -56,6 +61,8 @@ public:
     // Another window takes the keyboard focus: FocusLost, delivered now. Keys held stay held;
     // a test scripts their release (KeyUp) where the window system it mimics reports it.
     void LoseFocus(HeadlessWindowRecord* window = nullptr);
+    // The window gets the keyboard focus back: FocusGained, delivered now.
+    void GainFocus(HeadlessWindowRecord* window = nullptr);
     // A user resize: Resized is queued, and the window takes the new size and new pixels when
     // it is delivered; a resize to the size the window has then is not reported. Throws
     // std::logic_error when there is no open window.
@@ -70,6 +77,7 @@ public:
 
     // Called by the window objects this system hands out.
     void ShowWindow(HeadlessWindowRecord& window);
+    void WindowClosed(HeadlessWindowRecord& window);
 
 private:
     std::optional<Event> TakeDue();
@@ -80,12 +88,15 @@ private:
     // Where input without a target goes: the open window shown last, else the first open one.
     HeadlessWindowRecord* ActiveWindow() const;
     void Script(Millis when, Event event, HeadlessWindowRecord* window);
+    // Gives `window` the keyboard focus, telling the window that had it, ahead of the script.
+    void MoveFocus(HeadlessWindowRecord* window);
 
     HeadlessOptions options_;
     gdi::DesktopTextSettings textSettings_;
     Millis now_ = 0;
     std::vector<std::unique_ptr<HeadlessWindowRecord>> windows_;
     int showCount_ = 0;
+    HeadlessWindowRecord* focused_ = nullptr;
     EventSchedule schedule_;
     WatchList watches_;
 };

@@ -156,14 +156,14 @@ void WaylandSeat::PointerButton(std::uint32_t serial, std::uint32_t button, std:
 
 void WaylandSeat::KeyboardEnter(wl_surface* surface) {
     keyboardFocus_ = system_.WindowOf(surface);
+    if (keyboardFocus_) {
+        system_.QueueFocus(*keyboardFocus_, true);
+    }
 }
 
 void WaylandSeat::KeyboardLeave() {
     if (keyboardFocus_) {
-        Event lost;
-        lost.Type = Event::Kind::FocusLost;
-        lost.Target = keyboardFocus_;
-        system_.Queue(lost);
+        system_.QueueFocus(*keyboardFocus_, false);
     }
     keyboardFocus_ = nullptr;
 }

@@ -41,8 +41,9 @@ WaylandWindow::WaylandWindow(WaylandWindowSystem& system, const WindowParams& pa
     xdg_surface_add_listener(xdgSurface_.get(), &surfaceListener, this);
     toplevel_.reset(xdg_surface_get_toplevel(xdgSurface_.get()));
     static constexpr xdg_toplevel_listener toplevelListener{
-        .configure = [](void* self, xdg_toplevel*, std::int32_t width, std::int32_t height,
-                        wl_array*) { WindowOf(self).ConfigureToplevel(width, height); },
+        .configure =
+            [](void* self, xdg_toplevel*, std::int32_t width, std::int32_t height,
+               wl_array* states) { WindowOf(self).ConfigureToplevel(width, height, *states); },
         .close = [](void* self, xdg_toplevel*) { WindowOf(self).CloseRequested(); },
         .configure_bounds = [](void*, xdg_toplevel*, std::int32_t, std::int32_t) {},
         .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
@@ -159,6 +160,10 @@ void WaylandWindow::Configure(std::uint32_t serial) {
             system_.QueueResize(*this);
         }
     }
+    if (configuredActive_ != activated_) {
+        activated_ = configuredActive_;
+        system_.QueueFocus(*this, activated_);
+    }
     // What the program presented before the window could show goes out now.
     mapped_ = true;
     Commit();
@@ -188,8 +193,11 @@ void WaylandWindow::UpdateFrame() {
     ApplySizeLimits();
 }
 
-void WaylandWindow::ConfigureToplevel(int width, int height) {
+void WaylandWindow::ConfigureToplevel(int width, int height, const wl_array& states) {
     configured_ = {width, height};
+    const auto* first = static_cast<const std::uint32_t*>(states.data);
+    const auto* last = first + states.size / sizeof(std::uint32_t);
+    configuredActive_ = std::find(first, last, XDG_TOPLEVEL_STATE_ACTIVATED) != last;
 }
 
 void WaylandWindow::CloseRequested() {

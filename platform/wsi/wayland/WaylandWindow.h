@@ -51,12 +51,15 @@ public:
     // A press or release of the left button on the frame at (x, y) of the frame's surface, with
     // the seat and serial that a move or resize it starts must name.
     void FrameButton(wl_seat* seat, std::uint32_t serial, wl_fixed_t x, wl_fixed_t y, bool pressed);
+    // Whether the compositor shows the window as the active one (the toplevel's activated
+    // state, as of the last configure the window answered).
+    bool Activated() const { return activated_; }
 
 private:
     void Configure(std::uint32_t serial);
     void ConfigureDecorations(std::uint32_t mode);
     void UpdateFrame();
-    void ConfigureToplevel(int width, int height);
+    void ConfigureToplevel(int width, int height, const wl_array& states);
     void CloseRequested();
     void FrameShown();
     void Commit();
@@ -79,9 +82,11 @@ private:
     Proxy<wl_callback> frameDone_;
     std::unique_ptr<WindowFrame> frame_; // while the compositor leaves decorations to clients
     std::vector<std::unique_ptr<ShmBuffer>> buffers_;
-    gdi::RECT damage_;     // presented, not yet committed
-    gdi::SIZE configured_; // the logical size the compositor last asked for, or empty
-    bool mapped_ = false;  // the first configure was answered
+    gdi::RECT damage_;              // presented, not yet committed
+    gdi::SIZE configured_;          // the logical size the compositor last asked for, or empty
+    bool mapped_ = false;           // the first configure was answered
+    bool configuredActive_ = false; // the activated state of the configure under way
+    bool activated_ = false;
 };
 
 } // namespace wsi

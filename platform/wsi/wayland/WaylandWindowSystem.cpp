@@ -128,6 +128,13 @@ void WaylandWindowSystem::QueueResize(WaylandWindow& window) {
     Queue(resized);
 }
 
+void WaylandWindowSystem::QueueFocus(WaylandWindow& window, bool gained) {
+    Event focus;
+    focus.Type = gained ? Event::Kind::FocusGained : Event::Kind::FocusLost;
+    focus.Target = &window;
+    Queue(focus);
+}
+
 void WaylandWindowSystem::Flush() {
     // A full socket keeps the rest for the flush before the next wait.
     if (wl_display_flush(connection_.Display()) < 0 && errno != EAGAIN) {

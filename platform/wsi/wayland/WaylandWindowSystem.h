@@ -45,6 +45,8 @@ public:
     void Queue(const Event& event);
     void QueueClose(WaylandWindow& window);
     void QueueResize(WaylandWindow& window);
+    // FocusGained or FocusLost for `window`.
+    void QueueFocus(WaylandWindow& window, bool gained);
     // Sends what was asked of the compositor so far.
     void Flush();
 

@@ -66,8 +66,10 @@ std::optional<Event> EventTranslator::Translate(const xcb_generic_event_t& repor
         return Motion(*static_cast<const xcb_motion_notify_event_t*>(any));
     case XCB_LEAVE_NOTIFY:
         return Leave(*static_cast<const xcb_leave_notify_event_t*>(any));
+    case XCB_FOCUS_IN:
+        return Focus(*static_cast<const xcb_focus_in_event_t*>(any), Event::Kind::FocusGained);
     case XCB_FOCUS_OUT:
-        return FocusOut(*static_cast<const xcb_focus_out_event_t*>(any));
+        return Focus(*static_cast<const xcb_focus_out_event_t*>(any), Event::Kind::FocusLost);
     case XCB_EXPOSE:
         return Expose(*static_cast<const xcb_expose_event_t*>(any));
     case XCB_CONFIGURE_NOTIFY:
@@ -142,15 +144,15 @@ std::optional<Event> EventTranslator::Leave(const xcb_leave_notify_event_t& repo
     return Input(report, Event::Kind::MouseLeave);
 }
 
-std::optional<Event> EventTranslator::FocusOut(const xcb_focus_out_event_t& report) {
+std::optional<Event> EventTranslator::Focus(const xcb_focus_in_event_t& report, Event::Kind kind) {
     // Grabs move a pseudo-focus that the window gets back when they end; focus passing within
-    // the window, or to where the pointer is, is no loss either.
+    // the window, or following the pointer where no window has it, neither comes nor goes.
     const bool real =
         report.mode == XCB_NOTIFY_MODE_NORMAL || report.mode == XCB_NOTIFY_MODE_WHILE_GRABBED;
-    const bool away =
+    const bool across =
         report.detail != XCB_NOTIFY_DETAIL_INFERIOR && report.detail != XCB_NOTIFY_DETAIL_POINTER;
-    Event event = For(report.event, Event::Kind::FocusLost);
-    if (event.Target == nullptr || !real || !away)
+    Event event = For(report.event, kind);
+    if (event.Target == nullptr || !real || !across)
         return std::nullopt;
     return event;
 }

@@ -41,7 +41,8 @@ private:
     void NoteUserTime(xcb_window_t window, xcb_timestamp_t time);
     std::optional<Event> Motion(const xcb_motion_notify_event_t& report);
     std::optional<Event> Leave(const xcb_leave_notify_event_t& report);
-    std::optional<Event> FocusOut(const xcb_focus_out_event_t& report);
+    // FocusGained or FocusLost; the two reports have one layout.
+    std::optional<Event> Focus(const xcb_focus_in_event_t& report, Event::Kind kind);
     std::optional<Event> Expose(const xcb_expose_event_t& report);
     std::optional<Event> Configure(const xcb_configure_notify_event_t& report);
     std::optional<Event> ClientMessage(const xcb_client_message_event_t& report);
