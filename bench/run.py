@@ -336,6 +336,98 @@ def desktop_section(table, build, args):
                       f"{statistics.median(f[3] for f in floors):.0f} libraries")
 
 
+# A window resized to 4K by another client and back.
+
+LARGE = (3840, 2160)
+SMALL = (572, 54)
+
+
+def proc_private_dirty_kib(pid):
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        return int(re.search(r"Private_Dirty:\s+(\d+)", rollup.read()).group(1))
+
+
+def settle(server, seconds, what):
+    """Lets `seconds` pass on the harness's clock, so that what a step set off has ended."""
+    end = time.monotonic() + seconds
+    server.wait_until(lambda: time.monotonic() >= end, what, seconds + 5)
+
+
+def large_resize(x, probe, argv, title, env=None):
+    """One resize of a fresh window to LARGE: the CPU it cost the client and the X server (ms),
+    the milliseconds until its bottom-right pixel showed the window's colour, resident memory
+    (KiB) before, at the large size and after shrinking back to SMALL."""
+    program = x.run(argv, env)
+    window = x.find_window(title)
+    settle(x, 0.5, "the first frame's work")
+    server = x._server.pid
+    rss_before = proc_rss_kib(program.pid)
+    cpu = proc_cpu_seconds(program.pid) + proc_cpu_seconds(server)
+    shown = int(x.tool([probe, str(window), *map(str, LARGE)]).split()[0])
+    settle(x, 0.3, "the resize's work")
+    cpu = proc_cpu_seconds(program.pid) + proc_cpu_seconds(server) - cpu
+    rss_large = proc_rss_kib(program.pid)
+    x.tool([probe, str(window), *map(str, SMALL)])
+    settle(x, 0.5, "the shrink's work")
+    rss_after = proc_rss_kib(program.pid)
+    program.kill()
+    if shown < 0:
+        raise x11harness.HarnessError(f"{argv[0]} never finished the resized window")
+    return cpu * 1000, shown / 1000, rss_before, rss_large, rss_after
+
+
+def resize_section(table, build, args):
+    probe = executable(build, "bench", "window", "resize_probe")
+    floor = executable(build, "bench", "startup", "xcb_floor_window")
+    gtk = executable(build, "bench", "peers", "gtk_strip_window")
+    table.section(f"9. resized to {LARGE[0]} x {LARGE[1]} and back under Xvfb, by another client"
+                  f" (medians of {args.resize_rounds} interleaved rounds)")
+    if not probe:
+        table.add("resize", "skipped (resize_probe not built)")
+        return
+    runs = {"ours": ([executable(build, "app", "glyphstrip")], "Form1", None),
+            "floor": ([floor, "--background"], "XcbFloor", None),
+            "gtk": ([gtk], "GtkStrip", GTK_ENV) if gtk else None,
+            "against": ([args.against], "Form1", None) if args.against else None}
+    samples = {name: [] for name, run in runs.items() if run}
+    # The screen holds the large window whole, so that every pixel of it can be read.
+    with x11harness.XServer(screen=f"{LARGE[0]}x{LARGE[1]}x24", timeout=30) as x:
+        # The server's first large window touches its framebuffer's pages for the first time.
+        large_resize(x, probe, *runs["floor"])
+        for _ in range(args.resize_rounds):
+            for name in samples:
+                argv, title, env = runs[name]
+                samples[name].append(large_resize(x, probe, argv, title, env))
+
+    def median(name, index):
+        return statistics.median(s[index] for s in samples[name])
+
+    gtk_cpu, gtk_shown = (median("gtk", 0), median("gtk", 1)) if "gtk" in samples else (None, None)
+    cpu, shown = median("ours", 0), median("ours", 1)
+    peer = f"{gtk_cpu:.1f} ms" if gtk_cpu is not None else "skipped (not built)"
+    table.add("CPU of the resize, client + X server", f"{cpu:.1f} ms", peer,
+              f"{cpu / gtk_cpu:.2f}x the peer" if gtk_cpu else "", "<= the peer's",
+              gtk_cpu is None or cpu <= gtk_cpu)
+    peer = f"{gtk_shown:.1f} ms" if gtk_shown is not None else "skipped (not built)"
+    table.add("resize to the final pixel", f"{shown:.1f} ms", peer,
+              f"{shown / gtk_shown:.2f}x the peer" if gtk_shown else "", "<= the peer's",
+              gtk_shown is None or shown <= gtk_shown)
+    before, large, after = median("ours", 2), median("ours", 3), median("ours", 4)
+    peer = (f"{median('gtk', 3):.0f} KiB, {median('gtk', 4):.0f} KiB" if "gtk" in samples
+            else "skipped (not built)")
+    table.add("RSS large, then shrunk back", f"{large:.0f} KiB, {after:.0f} KiB", peer)
+    table.add("  shrunk back against never enlarged", f"{after:.0f} KiB", f"{before:.0f} KiB",
+              f"{after / before:.2f}x", "<= 1.10x", after <= before * 1.1)
+    table.add("  floor: XCB window, background pixel",
+              f"{median('floor', 0):.1f} ms CPU, final pixel {median('floor', 1):.1f} ms, "
+              f"{median('floor', 3):.0f} KiB large")
+    if "against" in samples:
+        table.add("  against: CPU, final pixel, RSS shrunk",
+                  f"{cpu:.1f} ms, {shown:.1f} ms, {after:.0f} KiB",
+                  f"{median('against', 0):.1f} ms, {median('against', 1):.1f} ms, "
+                  f"{median('against', 4):.0f} KiB")
+
+
 # The program and GTK under a headless Wayland compositor.
 
 class WindowMaps:
@@ -507,9 +599,9 @@ def main():
     parser.add_argument("--against", metavar="PROGRAM",
                         help="another build of app/glyphstrip (an earlier commit's, say) whose "
                              "idle cost part 4 measures in the same rounds")
-    parser.add_argument("--parts", default="redraw,desktop,wayland,accessibility",
+    parser.add_argument("--parts", default="redraw,desktop,wayland,accessibility,resize",
                         help="which parts to run, of: redraw (1-3), desktop (4-5), wayland (6-7), "
-                             "accessibility (8)")
+                             "accessibility (8), resize (9)")
     args = parser.parse_args()
     build = os.path.join(ROOT, args.build_dir) if not os.path.isabs(args.build_dir) \
         else args.build_dir
@@ -517,6 +609,7 @@ def main():
     args.idle_seconds = 0.5 if args.short else 10
     args.starts = 1 if args.short else 11
     args.idle_rounds = 1 if args.short else 3
+    args.resize_rounds = 1 if args.short else 5
     args.against = args.against and os.path.abspath(args.against)
     if args.against and not os.access(args.against, os.X_OK):
         sys.exit(f"run.py: {args.against} is not a program")
@@ -530,7 +623,8 @@ def main():
 
     table = Table()
     sections = {"redraw": redraw_section, "desktop": desktop_section,
-                "wayland": wayland_section, "accessibility": accessibility_section}
+                "wayland": wayland_section, "accessibility": accessibility_section,
+                "resize": resize_section}
     for part in args.parts.split(","):
         if part not in sections:
             sys.exit(f"run.py: no part named {part}")
