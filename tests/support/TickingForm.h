@@ -6,10 +6,12 @@
 #include "vcl/forms/TTimer.h"
 
 #include <string>
+#include <utility>
 
 // A small program's main form: its timer ticks every 200 ms and fails on its first
-// FailingTicks ticks (one unless set); every tick that does not fail fills the form with the other
-// of two colours. A button counts its clicks.
+// FailingTicks ticks (one unless set), each with a message of its own or all with the one set;
+// every tick that does not fail fills the form with the other of two colours. A button counts
+// its clicks.
 class TickingForm : public vcl::TForm {
 public:
     static constexpr vcl::TColor Even = vcl::TColor(0xA06020);
@@ -30,6 +32,7 @@ public:
     }
 
     void SetFailingTicks(int count) { failingTicks_ = count; }
+    void SetFailure(std::string message) { failure_ = std::move(message); }
     int Ticks() const { return ticks_; }
     int Clicks() const { return clicks_; }
     vcl::TButton* Button() const { return button_; }
@@ -38,7 +41,8 @@ private:
     void Tick() {
         ++ticks_;
         if (ticks_ <= failingTicks_)
-            throw vcl::Exception("Tick " + std::to_string(ticks_) + " failed.");
+            throw vcl::Exception(failure_.empty() ? "Tick " + std::to_string(ticks_) + " failed."
+                                                  : failure_);
         SetColor(ticks_ % 2 == 0 ? Even : Odd);
         Invalidate();
     }
@@ -46,6 +50,7 @@ private:
     vcl::TButton* button_;
     vcl::TTimer* timer_;
     int failingTicks_ = 1;
+    std::string failure_;
     int ticks_ = 0;
     int clicks_ = 0;
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <regex>
+#include <string>
 
 using namespace vcl;
 
@@ -91,6 +93,36 @@ TEST_F(MessageBoxTest, ErrorsWhileABoxIsUpAreShownAfterItOneAtATimeInTheirOrder)
     EXPECT_EQ(form_->Ticks(), 20);
 }
 
+// How many failures a box's text stands for: itself and the repeats it counts.
+int FailuresIn(const std::string& text) {
+    static const std::regex Repeats(R"(\(and (\d+) more times?\))");
+    std::smatch counted;
+    return 1 + (std::regex_search(text, counted, Repeats) ? std::stoi(counted[1]) : 0);
+}
+
+TEST_F(MessageBoxTest, RepeatsOfAnErrorWhileItsBoxIsUpAreCountedInOneBoxAfterIt) {
+    form_->SetFailingTicks(1000);
+    form_->SetFailure("The same failure.");
+    testing::internal::CaptureStderr();
+    RunUntil(10'100);
+    const std::string written = testing::internal::GetCapturedStderr();
+
+    // A box a second, as the person reads them: each counts what failed while the one before
+    // was up, and the one waiting at the end is written out with its count.
+    int failures = 0;
+    for (const MessageBoxRecord& box : boxes_.Boxes()) {
+        EXPECT_EQ(box.Text.rfind("The same failure.", 0), 0u) << box.Text;
+        failures += FailuresIn(box.Text);
+    }
+    EXPECT_LE(boxes_.Boxes().size(), 11u);
+    static const std::regex Repeats(R"(\\x0a\\x0a\(and (\d+) more times?\))");
+    std::smatch counted;
+    if (!written.empty())
+        failures += 1 + (std::regex_search(written, counted, Repeats) ? std::stoi(counted[1]) : 0);
+    EXPECT_EQ(failures, form_->Ticks()) << "nothing lost: " << written;
+    EXPECT_EQ(form_->Ticks(), 50);
+}
+
 TEST_F(MessageBoxTest, ClicksOnTheFormAreDroppedWhileTheBoxIsUp) {
     const auto clickButton = [&](wsi::Millis when) {
         const gdi::RECT bounds = form_->Button()->BoundsRect();
@@ -134,4 +166,20 @@ TEST(MessageBoxKeys, ReturnSpaceEscapeAndCloseEachDismissTheBox) {
         ASSERT_EQ(screen.Windows().size(), 1u);
         EXPECT_FALSE(screen.Windows().front()->IsOpen());
     }
+}
+
+// A message that reaches stderr (no box can be shown any more) is escaped as everything else
+// the program writes: no byte of it can drive a terminal or turn text around.
+TEST(MessageBoxStderr, ABoxWrittenOutIsPrintableText) {
+    wsi::HeadlessWindowSystem screen;
+    const ResourceTable resources;
+    const PlatformScope platform(screen, resources, ProgramInfo{"boxes", "", ""});
+    Application->Terminate();
+    testing::internal::CaptureStderr();
+    Application->MessageBox("\x1b]0;retitled\x07 \x1b[2J \xff\xfe \u202e"
+                            "txet",
+                            "boxes\x1b[31m", mtError);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, "boxes\\x1b[31m: \\x1b]0;retitled\\x07 \\x1b[2J \\xff\\xfe "
+                       "\\xe2\\x80\\xaetxet\n");
 }

@@ -1,5 +1,6 @@
 #include "vcl/forms/TApplication.h"
 
+#include "base/PrintableText.h"
 #include "gdi/FontSystem.h"
 #include "vcl/controls/TControlCanvas.h"
 #include "vcl/forms/TForm.h"
@@ -222,19 +223,16 @@ void TApplication::HandleException() {
 
 void TApplication::MessageBox(const std::string& text, const std::string& caption,
                               TMsgDlgType type) {
-    pendingBoxes_.push_back({text, caption, type});
+    waitingBoxes_.Add(text, caption, type);
     if (showingBox_)
         return;
     showingBox_ = true;
-    while (!pendingBoxes_.empty()) {
-        const PendingBox box = std::move(pendingBoxes_.front());
-        pendingBoxes_.pop_front();
-        ShowBox(box);
-    }
+    while (!waitingBoxes_.Empty())
+        ShowBox(waitingBoxes_.TakeFirst());
     showingBox_ = false;
 }
 
-void TApplication::ShowBox(const PendingBox& box) {
+void TApplication::ShowBox(const WaitingBoxes::Box& box) {
     if (!terminated_) {
         try {
             TMessageForm form(box.Caption, box.Text, box.Type);
@@ -244,7 +242,10 @@ void TApplication::ShowBox(const PendingBox& box) {
             // Falls through: the message must not be lost.
         }
     }
-    std::fprintf(stderr, "%s: %s\n", box.Caption.c_str(), box.Text.c_str());
+    // The message may quote anything (a file's name, a peer's reply): it must not drive the
+    // terminal.
+    std::fprintf(stderr, "%s: %s\n", base::PrintableText(box.Caption).c_str(),
+                 base::PrintableText(box.Text).c_str());
     std::fflush(stderr);
 }
 

@@ -4,6 +4,7 @@
 #include "vcl/TComponent.h"
 #include "vcl/accessibility/AccessibilityBridge.h"
 #include "vcl/forms/TimerQueue.h"
+#include "vcl/forms/WaitingBoxes.h"
 #include "vcl/graphics/MessageIcon.h"
 #include "wsi/DescriptorWatch.h"
 #include "wsi/WindowSystem.h"
@@ -56,8 +57,9 @@ public:
     void HandleException();
     // The platform's modal message box (TMessageForm), returning when it has been dismissed.
     // Boxes come one at a time: one asked for while another is up (an exception in a timer
-    // tick meanwhile) is shown after it, and this call then returns at once. A box that cannot
-    // be shown, or that comes once the application is terminating, is written on stderr.
+    // tick meanwhile) waits to be shown after it (WaitingBoxes: repeats counted, not queued;
+    // within a bound), and this call then returns at once. A box that cannot be shown, or that
+    // comes once the application is terminating, is written on stderr, escaped.
     void MessageBox(const std::string& text, const std::string& caption, TMsgDlgType type);
 
     const std::string& Title() const { return title_; }
@@ -93,12 +95,6 @@ public:
     void RemoveForm(TForm& form);
 
 private:
-    struct PendingBox {
-        std::string Text;
-        std::string Caption;
-        TMsgDlgType Type;
-    };
-
     void FormCreated(TForm& form);
     // One step of the loop; false when nothing could ever happen again.
     bool HandleMessage(bool wait);
@@ -109,7 +105,7 @@ private:
     bool FireDueTimer();
     // Ends a dispatch: device contexts made outside a paint end, and what was drawn is shown.
     void EndDispatch();
-    void ShowBox(const PendingBox& box);
+    void ShowBox(const WaitingBoxes::Box& box);
     // Starts the bridge once the loop is idle with the main form's first frame on the display;
     // true when the loop must first wait without sleeping, to send that frame.
     bool StartAccessibility(bool wait);
@@ -125,7 +121,7 @@ private:
     AccessibilityStarter starter_;
     std::unique_ptr<AccessibilityBridge> accessibility_;
     bool firstFrameSent_ = false;
-    std::deque<PendingBox> pendingBoxes_;
+    WaitingBoxes waitingBoxes_;
     bool showingBox_ = false;
     bool mainFormOnTaskBar_ = false;
     bool terminated_ = false;
