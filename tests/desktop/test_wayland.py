@@ -120,6 +120,22 @@ class SwayTest(SwayTestCase):
         self.wait_for_capture(lambda image: outlined(image, self.layout.boxes[3]),
                               "the fourth glyph's outline")
 
+    def test_the_launch_token_activates_the_window_and_the_pointer_gets_the_arrow(self):
+        self.program = self.wayland.run([PROGRAM], {"WAYLAND_DEBUG": "client",
+                                                    "XDG_ACTIVATION_TOKEN": "launch-token-1",
+                                                    "XCURSOR_THEME": "no-such-theme"})
+        self.window = self.wayland.find_window("Form1")
+        self.wayland.wait_until(
+            lambda: re.search(r'xdg_activation_v1@\d+\.activate\("launch-token-1", wl_surface@',
+                              self.program.stderr()), "the activation with the launch token")
+        # A compositor shows no cursor over a client's surface until the client sets one; a
+        # theme that is missing still gives libwayland-cursor's own arrow.
+        self.wayland.pointer.move(self.window, 20, 20)
+        self.wayland.wait_until(
+            lambda: re.search(r"wl_pointer@\d+\.set_cursor\(\d+, wl_surface@\d+, \d+, \d+\)",
+                              self.program.stderr()), "a cursor set on entering")
+        self.assertEqual(len(re.findall(r"\.activate\(", self.program.stderr())), 1)
+
     def test_a_resize_by_the_compositor_gives_the_form_its_new_size_painted(self):
         self.start_program()
         # The size asked for includes sway's title bar and border.

@@ -35,5 +35,6 @@
 #define xkb_state_mod_name_is_active ::wsi::LoadedWaylandLibraries().xkb_state_mod_name_is_active
 
 #include <wayland-client.h>
+#include <xdg-activation-v1-client-protocol.h>
 #include <xdg-decoration-unstable-v1-client-protocol.h>
 #include <xdg-shell-client-protocol.h>

@@ -67,6 +67,7 @@ WaylandConnection::WaylandConnection(SeatAdded seatAdded)
 
 WaylandConnection::~WaylandConnection() {
     outputs_.clear();
+    activation_.reset();
     decorations_.reset();
     shell_.reset();
     subcompositor_.reset();
@@ -115,6 +116,8 @@ void WaylandConnection::Announce(wl_registry* registry, std::uint32_t name, cons
     } else if (which == zxdg_decoration_manager_v1_interface.name) {
         decorations_.reset(Bind<zxdg_decoration_manager_v1>(
             registry, name, zxdg_decoration_manager_v1_interface, 1));
+    } else if (which == xdg_activation_v1_interface.name) {
+        activation_.reset(Bind<xdg_activation_v1>(registry, name, xdg_activation_v1_interface, 1));
     } else if (which == wl_output_interface.name && version >= OutputVersion) {
         AddOutput(registry, name, version);
     } else if (which == wl_seat_interface.name) {

@@ -12,7 +12,7 @@ namespace wsi {
 
 // The connection to the compositor and the globals the program uses: the compositor, shared
 // memory, the shell, the outputs (for their scale and size) and, where offered, server-side
-// decorations. Seats are handed on as they are announced.
+// decorations and activation. Seats are handed on as they are announced.
 class WaylandConnection {
 public:
     using SeatAdded = std::function<void(wl_seat* seat)>;
@@ -32,6 +32,8 @@ public:
     wl_subcompositor* Subcompositor() const { return subcompositor_.get(); }
     // Null where the compositor leaves decorations to clients.
     zxdg_decoration_manager_v1* Decorations() const { return decorations_.get(); }
+    // Null where the compositor offers no activation.
+    xdg_activation_v1* Activation() const { return activation_.get(); }
 
     // The largest integer scale of the outputs, 1 without any.
     int Scale() const;
@@ -61,6 +63,7 @@ private:
     Proxy<wl_subcompositor> subcompositor_;
     Proxy<xdg_wm_base> shell_;
     Proxy<zxdg_decoration_manager_v1> decorations_;
+    Proxy<xdg_activation_v1> activation_;
     std::vector<std::unique_ptr<Output>> outputs_;
     SeatAdded seatAdded_;
 };

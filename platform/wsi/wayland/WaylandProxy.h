@@ -56,6 +56,9 @@ inline void Release(zxdg_decoration_manager_v1* object) {
 inline void Release(zxdg_toplevel_decoration_v1* object) {
     zxdg_toplevel_decoration_v1_destroy(object);
 }
+inline void Release(xdg_activation_v1* object) {
+    xdg_activation_v1_destroy(object);
+}
 inline void Release(wl_pointer* object) {
     if (wl_pointer_get_version(object) >= WL_POINTER_RELEASE_SINCE_VERSION) {
         wl_pointer_release(object);

@@ -40,6 +40,7 @@ WaylandSeat::WaylandSeat(WaylandWindowSystem& system, wl_seat* seat)
 }
 
 WaylandSeat::~WaylandSeat() {
+    cursor_.reset();
     keyboard_.reset();
     pointer_.reset();
 }
@@ -58,8 +59,9 @@ void WaylandSeat::Capabilities(std::uint32_t capabilities) {
     if (pointer && !pointer_) {
         pointer_.reset(wl_seat_get_pointer(seat_.get()));
         static constexpr wl_pointer_listener listener{
-            .enter = [](void* self, wl_pointer*, std::uint32_t, wl_surface* surface, wl_fixed_t x,
-                        wl_fixed_t y) { SeatOf(self).PointerEnter(surface, x, y); },
+            .enter = [](void* self, wl_pointer*, std::uint32_t serial, wl_surface* surface,
+                        wl_fixed_t x,
+                        wl_fixed_t y) { SeatOf(self).PointerEnter(serial, surface, x, y); },
             .leave = [](void* self, wl_pointer*, std::uint32_t,
                         wl_surface*) { SeatOf(self).PointerLeave(); },
             .motion = [](void* self, wl_pointer*, std::uint32_t, wl_fixed_t x,
@@ -113,10 +115,13 @@ void WaylandSeat::Capabilities(std::uint32_t capabilities) {
     }
 }
 
-void WaylandSeat::PointerEnter(wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+void WaylandSeat::PointerEnter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+                               wl_fixed_t y) {
     pointerFocus_ = system_.WindowOf(surface);
     pointerOnFrame_ = pointerFocus_ && pointerFocus_->IsFrame(surface);
+    enterSerial_ = serial;
     QueueMouse(Event::Kind::MouseMove, x, y);
+    UpdateCursor();
 }
 
 void WaylandSeat::PointerLeave() {
@@ -132,6 +137,21 @@ void WaylandSeat::PointerLeave() {
 
 void WaylandSeat::PointerMotion(wl_fixed_t x, wl_fixed_t y) {
     QueueMouse(Event::Kind::MouseMove, x, y);
+    if (pointerOnFrame_) {
+        UpdateCursor();
+    }
+}
+
+void WaylandSeat::UpdateCursor() {
+    if (!pointer_ || !pointerFocus_) {
+        return;
+    }
+    if (!cursor_) {
+        cursor_ = std::make_unique<PointerCursor>(system_.Connection());
+    }
+    const std::uint32_t edges =
+        pointerOnFrame_ ? pointerFocus_->FrameEdges(pointerX_, pointerY_) : 0;
+    cursor_->Show(*pointer_, enterSerial_, edges);
 }
 
 void WaylandSeat::PointerButton(std::uint32_t serial, std::uint32_t button, std::uint32_t state) {

@@ -2,9 +2,11 @@
 
 #include "wsi/Event.h"
 #include "wsi/wayland/KeyboardMap.h"
+#include "wsi/wayland/PointerCursor.h"
 #include "wsi/wayland/WaylandProxy.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace wsi {
 
@@ -28,7 +30,7 @@ public:
 
 private:
     void Capabilities(std::uint32_t capabilities);
-    void PointerEnter(wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
+    void PointerEnter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
     void PointerLeave();
     void PointerMotion(wl_fixed_t x, wl_fixed_t y);
     void PointerButton(std::uint32_t serial, std::uint32_t button, std::uint32_t state);
@@ -36,6 +38,8 @@ private:
     void KeyboardLeave();
     void KeyboardKey(std::uint32_t key, std::uint32_t state);
 
+    // The cursor for where the pointer is now.
+    void UpdateCursor();
     void QueueMouse(Event::Kind type, wl_fixed_t x, wl_fixed_t y,
                     MouseButton button = MouseButton::Left);
     std::uint16_t Shift() const { return std::uint16_t(keyboardMap_.ModifierFlags() | buttons_); }
@@ -44,6 +48,8 @@ private:
     Proxy<wl_seat> seat_;
     Proxy<wl_pointer> pointer_;
     Proxy<wl_keyboard> keyboard_;
+    std::unique_ptr<PointerCursor> cursor_; // from the first enter on
+    std::uint32_t enterSerial_ = 0;
     KeyboardMap keyboardMap_;
     WaylandWindow* pointerFocus_ = nullptr;
     bool pointerOnFrame_ = false; // over the frame the window draws, not its client area

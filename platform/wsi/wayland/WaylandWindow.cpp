@@ -27,7 +27,8 @@ int RoundUpTo(int value, int multiple) {
 } // namespace
 
 WaylandWindow::WaylandWindow(WaylandWindowSystem& system, const WindowParams& params)
-    : system_(system), resizable_(params.Resizable && params.Role == WindowRole::Normal),
+    : system_(system), role_(params.Role),
+      resizable_(params.Resizable && params.Role == WindowRole::Normal),
       scale_(system.Connection().Scale()), caption_(params.Caption),
       pixels_(std::max(params.ClientWidth, 1), std::max(params.ClientHeight, 1), NewPixels) {
     const WaylandConnection& connection = system_.Connection();
@@ -138,6 +139,10 @@ void WaylandWindow::FrameButton(wl_seat* seat, std::uint32_t serial, wl_fixed_t 
     }
 }
 
+std::uint32_t WaylandWindow::FrameEdges(wl_fixed_t x, wl_fixed_t y) const {
+    return frame_ ? frame_->ResizeEdges(wl_fixed_to_double(x), wl_fixed_to_double(y)) : 0;
+}
+
 gdi::POINT WaylandWindow::ClientPoint(wl_fixed_t x, wl_fixed_t y) const {
     return {int(std::floor(wl_fixed_to_double(x) * scale_)),
             int(std::floor(wl_fixed_to_double(y) * scale_))};
@@ -165,8 +170,12 @@ void WaylandWindow::Configure(std::uint32_t serial) {
         system_.QueueFocus(*this, activated_);
     }
     // What the program presented before the window could show goes out now.
+    const bool first = !mapped_;
     mapped_ = true;
     Commit();
+    if (first) {
+        system_.Mapped(*this, role_);
+    }
 }
 
 void WaylandWindow::ConfigureDecorations(std::uint32_t mode) {

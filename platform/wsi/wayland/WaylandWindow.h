@@ -50,6 +50,8 @@ public:
     gdi::POINT ClientPoint(wl_fixed_t x, wl_fixed_t y) const;
     // A press or release of the left button on the frame at (x, y) of the frame's surface, with
     // the seat and serial that a move or resize it starts must name.
+    // The edges a press at (x, y) of the frame's surface would resize from; none elsewhere.
+    std::uint32_t FrameEdges(wl_fixed_t x, wl_fixed_t y) const;
     void FrameButton(wl_seat* seat, std::uint32_t serial, wl_fixed_t x, wl_fixed_t y, bool pressed);
     // Whether the compositor shows the window as the active one (the toplevel's activated
     // state, as of the last configure the window answered).
@@ -71,6 +73,7 @@ private:
     gdi::RECT Extents() const;
 
     WaylandWindowSystem& system_;
+    const WindowRole role_;
     const bool resizable_;
     const int scale_;
     std::string caption_;

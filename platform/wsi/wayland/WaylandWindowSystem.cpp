@@ -1,6 +1,7 @@
 #include "wsi/wayland/WaylandWindowSystem.h"
 
 #include "base/ScreenResolution.h"
+#include "wsi/LaunchTokens.h"
 #include "wsi/LostConnection.h"
 #include "wsi/wayland/WaylandBackend.h"
 #include "wsi/wayland/WaylandWindow.h"
@@ -34,9 +35,13 @@ std::unique_ptr<WindowSystem> OpenWaylandWindowSystem() {
 }
 
 WaylandWindowSystem::WaylandWindowSystem()
-    : connection_([this](wl_seat* seat) {
-          seats_.push_back(std::make_unique<WaylandSeat>(*this, seat));
-      }) {}
+    : connection_(
+          [this](wl_seat* seat) { seats_.push_back(std::make_unique<WaylandSeat>(*this, seat)); }) {
+    // Taken only once the compositor answered, so that an X11 start after a failed one here
+    // still finds them.
+    const LaunchTokens tokens = TakeLaunchTokens();
+    launchToken_ = !tokens.Activation.empty() ? tokens.Activation : tokens.StartupId;
+}
 
 WaylandWindowSystem::~WaylandWindowSystem() {
     // The seats' objects belong to the connection, which still has to be open.
@@ -133,6 +138,16 @@ void WaylandWindowSystem::QueueFocus(WaylandWindow& window, bool gained) {
     focus.Type = gained ? Event::Kind::FocusGained : Event::Kind::FocusLost;
     focus.Target = &window;
     Queue(focus);
+}
+
+void WaylandWindowSystem::Mapped(WaylandWindow& window, WindowRole role) {
+    xdg_activation_v1* activation = connection_.Activation();
+    if (role != WindowRole::Normal || launchToken_.empty() || !activation) {
+        return;
+    }
+    xdg_activation_v1_activate(activation, launchToken_.c_str(), window.Surface());
+    launchToken_.clear();
+    Flush();
 }
 
 void WaylandWindowSystem::Flush() {

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace wsi {
@@ -18,8 +19,10 @@ class WaylandWindow;
 // largest output scale, so forms are laid out for the pixels the compositor shows. The wait
 // is one poll() on the connection (and on the termination signals, which close the first
 // window): one wake-up per deadline or message, none while nothing comes. Losing the
-// compositor ends the process with a message and status 1. Windows must be destroyed before
-// their window system.
+// compositor ends the process with a message and status 1. The first normal window asks to be
+// activated with the token of the program's launch (XDG_ACTIVATION_TOKEN, or DESKTOP_STARTUP_ID
+// where only that is set), which lets the compositor raise and focus it and end the launch's
+// feedback. Windows must be destroyed before their window system.
 class WaylandWindowSystem final : public WindowSystem {
 public:
     // Throws DisplayUnavailable when there is no compositor to connect to.
@@ -47,6 +50,8 @@ public:
     void QueueResize(WaylandWindow& window);
     // FocusGained or FocusLost for `window`.
     void QueueFocus(WaylandWindow& window, bool gained);
+    // The window shows for the first time: the first normal one ends the program's launch.
+    void Mapped(WaylandWindow& window, WindowRole role);
     // Sends what was asked of the compositor so far.
     void Flush();
 
@@ -65,6 +70,7 @@ private:
     std::vector<WaylandWindow*> windows_; // in creation order
     std::deque<Event> queue_;
     WatchList watches_;
+    std::string launchToken_; // the activation token of a launch not yet ended
 };
 
 } // namespace wsi

@@ -91,6 +91,11 @@ WindowFrame::Press WindowFrame::Button(double x, double y, bool pressed) {
     return pressed ? target : Press{};
 }
 
+std::uint32_t WindowFrame::ResizeEdges(double x, double y) const {
+    const Press target = layout_.HitTest(x, y);
+    return target.What == FrameLayout::Action::Resize ? target.Edges : 0;
+}
+
 void WindowFrame::Draw() {
     const gdi::SIZE size = layout_.Size();
     pixels_ = gdi::Surface(size.cx * scale_, size.cy * scale_, Outline);

@@ -34,6 +34,8 @@ public:
     // What the press or release of the left button at a point of the frame's surface asks for;
     // the close box closes on a release after a press on it.
     Press Button(double x, double y, bool pressed);
+    // The edges a press at a point of the frame's surface resizes from; none elsewhere.
+    std::uint32_t ResizeEdges(double x, double y) const;
 
 private:
     void Draw();
