@@ -1,6 +1,7 @@
 """End-to-end tests of the program beside accessibility buses that misbehave, on a private X
-server: a bus that takes the connection and never answers, a client that floods the program with
-calls, and calls with answers the program must get right whatever they ask.
+server: a bus that takes the connection and never answers, one that stops reading, a client that
+floods the program with calls, and calls with answers the program must get right whatever they
+ask.
 
 The small ticking program (its form changes colour on every tick, 200 ms apart, under the error
 box of its failed first tick) shows whether the loop goes on. Paths come from GLYPHSTRIP,
@@ -9,17 +10,15 @@ TICKING_PROGRAM and BUS_FLOOD (the flooding client).
 
 import os
 import signal
-import socket
 import subprocess
 import sys
-import tempfile
-import threading
 import unittest
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import a11yharness  # noqa: E402
+import fakebus  # noqa: E402
 import x11harness  # noqa: E402
 
 PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
@@ -31,49 +30,15 @@ ODD = (0xF0, 0xC0, 0x10)
 # loaded machine.
 CONNECT_DEADLINE = 5.0
 MARGIN = 5.0
-
-
-class SilentBus:
-    """A socket for AT_SPI_BUS_ADDRESS that takes connections and never answers. `stage` says
-    how far it goes: "authentication" reads but never answers, "hello" agrees to the
-    authentication and then never answers Hello."""
-
-    def __init__(self, stage):
-        self.stage = stage
-        self._directory = tempfile.TemporaryDirectory()
-        self.path = os.path.join(self._directory.name, "bus")
-        self._listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self._listener.bind(self.path)
-        self._listener.listen(4)
-        self._hung_up = threading.Event()
-        self._thread = threading.Thread(target=self._serve, daemon=True)
-        self._thread.start()
-
-    @property
-    def address(self):
-        return f"unix:path={self.path}"
-
-    def _serve(self):
-        connection, _ = self._listener.accept()
-        with connection:
-            received = b""
-            while True:
-                data = connection.recv(4096)
-                if not data:
-                    break
-                received += data
-                if self.stage == "hello" and b"BEGIN\r\n" in received:
-                    connection.sendall(b"OK 0123456789abcdef0123456789abcdef\r\nAGREE_UNIX_FD\r\n")
-                    received = b""
-        self._hung_up.set()
-
-    def hung_up(self):
-        """Whether the program has closed its connection."""
-        return self._hung_up.is_set()
-
-    def close(self):
-        self._listener.close()
-        self._directory.cleanup()
+BUTTON1_CENTRE = (492, 29)
+WHITE = (255, 255, 255)
+# Pointer moves between two glyphs of the strip, each moving its caret, in rounds: the first
+# fill what the kernel takes of the program's socket (sd-bus asks for 8 MB), the last must
+# leave the program's memory as it was.
+MOVES = 6000
+FILLING_ROUNDS = 3
+MEASURED_ROUNDS = 2
+GROWTH_LIMIT_KB = 1500
 
 
 def accessibility_bus_address(bus):
@@ -88,7 +53,7 @@ class SilentBusTest(unittest.TestCase):
     def test_a_bus_that_never_answers_leaves_the_loop_running_and_is_given_up(self):
         for stage in ("authentication", "hello"):
             with self.subTest(stage=stage), x11harness.XServer() as x:
-                bus = SilentBus(stage)
+                bus = fakebus.SilentBus(stage)
                 self.addCleanup(bus.close)
                 env = x.env({"AT_SPI_BUS_ADDRESS": bus.address})
                 env.pop("DBUS_SESSION_BUS_ADDRESS", None)
@@ -104,6 +69,46 @@ class SilentBusTest(unittest.TestCase):
                                  f"the form still ticking to {colour}")
                 os.kill(program.pid, signal.SIGTERM)
                 self.assertEqual(program.wait(), 0)
+
+
+def resident_kb(pid):
+    with open(f"/proc/{pid}/status", encoding="ascii") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise x11harness.HarnessError(f"no VmRSS for {pid}")
+
+
+def strip_drawn(image):
+    """Whether glyphs show in the strip's first row."""
+    return any(image.pixel(px, py) != WHITE for py in range(0, 30, 2) for px in range(0, 440, 2))
+
+
+class StalledBusTest(unittest.TestCase):
+    def test_events_for_a_bus_that_stopped_reading_are_bounded(self):
+        with x11harness.XServer() as x:
+            bus = fakebus.StalledBus()
+            self.addCleanup(bus.close)
+            env = x.env({"AT_SPI_BUS_ADDRESS": bus.address})
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            program = x.run([PROGRAM], env)
+            window = x.find_window("Form1")
+            x.wait_until(bus.embedded, "the program embedded by the registry")
+            x.click(window, *BUTTON1_CENTRE)
+            x.wait_until(lambda: strip_drawn(x.capture(window)), "the strip's glyphs")
+            moves = ["xdotool"]
+            for i in range(MOVES):
+                moves += ["mousemove", "--window", str(window), str(10 + i % 2 * 200), "20"]
+            for _ in range(FILLING_ROUNDS):
+                x.tool(moves)
+            before = resident_kb(program.pid)
+            for _ in range(MEASURED_ROUNDS):
+                x.tool(moves)
+            grown = resident_kb(program.pid) - before
+            self.assertLess(grown, GROWTH_LIMIT_KB,
+                            f"{MEASURED_ROUNDS * MOVES} caret moves grew the program by {grown} kB")
+            os.kill(program.pid, signal.SIGTERM)
+            self.assertEqual(program.wait(), 0)
 
 
 class BusClientTest(unittest.TestCase):

@@ -1,0 +1,196 @@
+"""Accessibility buses of a test's own that misbehave, each a socket for AT_SPI_BUS_ADDRESS
+(`address`) that serves one connection from a thread of its own:
+
+    SilentBus("authentication")  reads and never answers
+    SilentBus("hello")           agrees to the authentication, then never answers Hello
+    StalledBus()                 greets the program and answers its Embed as the registry would,
+                                 then reads nothing more until it is closed
+
+`hung_up()` says whether the program has closed its connection.
+"""
+
+import os
+import socket
+import struct
+import tempfile
+import threading
+
+METHOD_RETURN = 2
+MEMBER = 3
+REPLY_SERIAL = 5
+DESTINATION = 6
+SENDER = 7
+SIGNATURE = 8
+
+
+def _pad(data, boundary):
+    return data + b"\0" * (-len(data) % boundary)
+
+
+def _string(text):
+    encoded = text.encode()
+    return struct.pack("<I", len(encoded)) + encoded + b"\0"
+
+
+def _signature(text):
+    return bytes([len(text)]) + text.encode() + b"\0"
+
+
+def _so(name, path):
+    """A struct of a string and an object path, at an 8-byte boundary."""
+    return _pad(_string(name), 4) + _string(path)
+
+
+def method_return(serial, reply_serial, sender, destination, signature, body):
+    """A little-endian method return, marshalled. Each header field starts at an 8-byte boundary
+    and its value, after the code and a one-letter signature, at a 4-byte one."""
+    fields = b""
+    for code, kind, value in ((REPLY_SERIAL, "u", struct.pack("<I", reply_serial)),
+                              (SENDER, "s", _string(sender)),
+                              (DESTINATION, "s", _string(destination)),
+                              (SIGNATURE, "g", _signature(signature))):
+        fields = _pad(fields, 8) + bytes([code]) + _signature(kind) + value
+    header = b"l" + bytes([METHOD_RETURN, 0, 1]) + struct.pack("<III", len(body), serial,
+                                                               len(fields)) + fields
+    return _pad(header, 8) + body
+
+
+def read_call(data):
+    """(serial, member, the bytes after it) of the first whole little-endian message in `data`,
+    or None while it is not all there."""
+    if len(data) < 16:
+        return None
+    body_length, serial, fields_length = struct.unpack_from("<III", data, 4)
+    header_end = 16 + fields_length
+    total = header_end + (-header_end % 8) + body_length
+    if len(data) < total:
+        return None
+    member = None
+    at = 16
+    while at < header_end:
+        at += -at % 8
+        code, kind = data[at], chr(data[at + 2])
+        at += 4
+        if kind in "so":
+            (length,) = struct.unpack_from("<I", data, at)
+            if code == MEMBER:
+                member = data[at + 4:at + 4 + length].decode()
+            at += 5 + length
+        elif kind == "g":
+            at += 2 + data[at]
+        else:
+            at += 4
+    return serial, member, data[total:]
+
+
+class FakeBus:
+    def __init__(self):
+        self._directory = tempfile.TemporaryDirectory()
+        self.path = os.path.join(self._directory.name, "bus")
+        self._listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self._listener.bind(self.path)
+        self._listener.listen(1)
+        self._closing = threading.Event()
+        self._hung_up = threading.Event()
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+        self._thread.start()
+
+    @property
+    def address(self):
+        return f"unix:path={self.path}"
+
+    def hung_up(self):
+        return self._hung_up.is_set()
+
+    def _serve(self):
+        connection, _ = self._listener.accept()
+        with connection:
+            if self.talk(connection):
+                while connection.recv(65536):
+                    pass
+                self._hung_up.set()
+
+    def talk(self, connection):
+        """Says what this bus says; true to read on until the program hangs up."""
+        return True
+
+    def close(self):
+        self._closing.set()
+        self._listener.close()
+        self._thread.join(5)
+        self._directory.cleanup()
+
+
+def _answer(words):
+    """The server's line to one of the client's: EXTERNAL without an initial response asks for
+    DATA, which is then accepted."""
+    if words[0] == b"AUTH" and len(words) == 2:
+        return b"DATA\r\n"
+    if words[0] in (b"AUTH", b"DATA"):
+        return b"OK 0123456789abcdef0123456789abcdef\r\n"
+    if words[0] == b"NEGOTIATE_UNIX_FD":
+        return b"AGREE_UNIX_FD\r\n"
+    return b"ERROR\r\n"
+
+
+def authenticate(connection):
+    """Agrees to the program's authentication, line by line; the bytes it sent after it, or
+    None if it hung up."""
+    received = b""
+    while True:
+        while b"\r\n" in received:
+            line, received = received.split(b"\r\n", 1)
+            words = line.lstrip(b"\0").split(b" ")
+            if words[0] == b"BEGIN":
+                return received
+            connection.sendall(_answer(words))
+        data = connection.recv(4096)
+        if not data:
+            return None
+        received += data
+
+
+class SilentBus(FakeBus):
+    def __init__(self, stage):
+        self.stage = stage
+        super().__init__()
+
+    def talk(self, connection):
+        if self.stage == "hello":
+            authenticate(connection)
+        return True
+
+
+class StalledBus(FakeBus):
+    UNIQUE_NAME = ":1.7"
+    REGISTRY = ":1.1"
+
+    def __init__(self):
+        self._embedded = threading.Event()
+        super().__init__()
+
+    def embedded(self):
+        return self._embedded.is_set()
+
+    def talk(self, connection):
+        data = authenticate(connection)
+        serial = 1
+        while data is not None and not self._embedded.is_set():
+            call = read_call(data)
+            if call is None:
+                more = connection.recv(65536)
+                data = data + more if more else None
+                continue
+            call_serial, member, data = call
+            if member == "Hello":
+                connection.sendall(method_return(serial, call_serial, "org.freedesktop.DBus",
+                                                 self.UNIQUE_NAME, "s",
+                                                 _string(self.UNIQUE_NAME)))
+            elif member == "Embed":
+                root = _so(self.REGISTRY, "/org/a11y/atspi/accessible/root")
+                connection.sendall(method_return(serial, call_serial, self.REGISTRY,
+                                                 self.UNIQUE_NAME, "(so)", root))
+                self._embedded.set()
+            serial += 1
+        self._closing.wait()
+        return False
