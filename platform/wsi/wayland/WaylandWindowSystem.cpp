@@ -53,14 +53,16 @@ std::unique_ptr<Window> WaylandWindowSystem::CreateWindow(const WindowParams& pa
 }
 
 std::optional<Event> WaylandWindowSystem::WaitEvent(std::optional<Millis> deadline) {
+    // A caller looks with PollEvent before it waits, so the socket is read here only once a
+    // wait has found something on it.
     for (;;) {
-        if (auto event = PollEvent()) {
+        if (auto event = Queued()) {
             return event;
         }
         if (deadline && Now() >= *deadline) {
             return std::nullopt;
         }
-        if (Read(true, deadline) && queue_.empty()) {
+        if (Sleep(deadline) && queue_.empty()) {
             return std::nullopt;
         }
     }
@@ -68,8 +70,12 @@ std::optional<Event> WaylandWindowSystem::WaitEvent(std::optional<Millis> deadli
 
 std::optional<Event> WaylandWindowSystem::PollEvent() {
     if (queue_.empty()) {
-        Read(false, std::nullopt);
+        ReadWaiting();
     }
+    return Queued();
+}
+
+std::optional<Event> WaylandWindowSystem::Queued() {
     if (queue_.empty()) {
         return std::nullopt;
     }
@@ -157,7 +163,7 @@ void WaylandWindowSystem::Flush() {
     }
 }
 
-bool WaylandWindowSystem::Read(bool sleep, std::optional<Millis> deadline) {
+bool WaylandWindowSystem::PrepareRead() {
     wl_display* display = connection_.Display();
     while (wl_display_prepare_read(display) != 0) {
         if (wl_display_dispatch_pending(display) < 0) {
@@ -169,15 +175,29 @@ bool WaylandWindowSystem::Read(bool sleep, std::optional<Millis> deadline) {
         wl_display_cancel_read(display);
         ConnectionLost();
     }
+    return flushed;
+}
+
+void WaylandWindowSystem::ReadWaiting() {
+    // The library reads without blocking: when the socket holds nothing this is one read that
+    // finds nothing, no poll.
+    PrepareRead();
+    wl_display* display = connection_.Display();
+    if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) {
+        ConnectionLost();
+    }
+    TakeSignals();
+}
+
+bool WaylandWindowSystem::Sleep(std::optional<Millis> deadline) {
+    const bool flushed = PrepareRead();
+    wl_display* display = connection_.Display();
     std::vector<pollfd> descriptors{
         {wl_display_get_fd(display), short(POLLIN | (flushed ? 0 : POLLOUT)), 0},
         {signals_.WakeDescriptor(), POLLIN, 0},
     };
-    const std::size_t firstWatch = sleep ? watches_.Prepare(descriptors, deadline) : 0;
-    int timeout = 0;
-    if (sleep) {
-        timeout = deadline ? int(std::clamp<Millis>(*deadline - Now(), 0, INT_MAX)) : -1;
-    }
+    const std::size_t firstWatch = watches_.Prepare(descriptors, deadline);
+    const int timeout = deadline ? int(std::clamp<Millis>(*deadline - Now(), 0, INT_MAX)) : -1;
     if (poll(descriptors.data(), descriptors.size(), timeout) < 0 && errno != EINTR) {
         wl_display_cancel_read(display);
         ConnectionLost();
@@ -195,7 +215,7 @@ bool WaylandWindowSystem::Read(bool sleep, std::optional<Millis> deadline) {
     if (descriptors[1].revents & POLLIN) {
         TakeSignals();
     }
-    return sleep && watches_.Serve(descriptors, firstWatch, Now());
+    return watches_.Serve(descriptors, firstWatch, Now());
 }
 
 void WaylandWindowSystem::TakeSignals() {

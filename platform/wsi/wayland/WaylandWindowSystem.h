@@ -56,10 +56,17 @@ public:
     void Flush();
 
 private:
-    // Reads and dispatches what the compositor sent, after a sleep until something comes or the
-    // deadline (none: no limit) when `sleep`; then serves the watches that are due. Returns
-    // whether a watch was served.
-    bool Read(bool sleep, std::optional<Millis> deadline);
+    // The first queued report, taken off the queue.
+    std::optional<Event> Queued();
+    // Dispatches what was read already and sends what is buffered, ready to read; returns
+    // whether everything was sent.
+    bool PrepareRead();
+    // Reads and dispatches what the compositor sent and the socket holds now, without waiting.
+    void ReadWaiting();
+    // Sleeps until the compositor sends something, a watch is due or the deadline (none: no
+    // limit) comes; reads and dispatches what came, then serves the watches that are due.
+    // Returns whether a watch was served.
+    bool Sleep(std::optional<Millis> deadline);
     void TakeSignals();
     [[noreturn]] void ConnectionLost() const;
 
