@@ -144,11 +144,7 @@ class WindowManagerTest(ScreenTestCase):
         self.addCleanup(shutil.rmtree, config)
         # A fresh configuration directory: openbox's own default key bindings (Alt+F4 closes).
         wm = self.x.run(["openbox", "--sm-disable"], {"XDG_CONFIG_HOME": config})
-        # openbox names itself on the root window before it takes windows on, and publishes its
-        # client list only once it does: a window mapped in between would never be managed.
-        self.x.wait_until(lambda: "_NET_CLIENT_LIST(WINDOW)" in
-                          self.x.tool(["xprop", "-root", "_NET_CLIENT_LIST"]).decode(),
-                          "the window manager")
+        self.x.wait_for_window_manager()
         program = self.x.run([PROGRAM])
         window = self.x.find_window("Form1")
         self.x.wait_until(lambda: "_NET_FRAME_EXTENTS(CARDINAL)" in

@@ -408,6 +408,25 @@ class XServer(DisplayServer):
 
     # The window manager's part.
 
+    def wait_for_window_manager(self, desktop=1):
+        """Waits until the window manager started on this server takes requests, that is until
+        it has shown the desktop asked for (_NET_CURRENT_DESKTOP), which is left shown. A window
+        manager names itself and publishes its client list before it takes requests, and a
+        request that comes in between, a window's map among them, can be lost."""
+        # The first key typed here makes the server take on the keymap of the test device,
+        # which a window manager answers by grabbing its shortcuts anew; a shortcut typed
+        # meanwhile would be lost. A key bound to nothing goes first, so that the answer below
+        # comes only once the shortcuts are grabbed again.
+        self.tool(["xdotool", "key", "shift"])
+
+        def answered():
+            # Refused until the window manager says it supports desktops at all.
+            subprocess.run(["xdotool", "set_desktop", str(desktop)], env=self.env(),
+                           capture_output=True, timeout=self.timeout)
+            return f"= {desktop}" in self.tool(["xprop", "-root", "_NET_CURRENT_DESKTOP"]).decode()
+
+        self.wait_until(answered, "the window manager to take requests")
+
     def resize(self, window, width, height):
         self.tool(["xdotool", "windowsize", str(window), str(width), str(height)])
 
