@@ -57,9 +57,6 @@ public:
         environment_.Set("XDG_CONFIG_HOME", (root_ / "config").string());
         for (const char* name : {"FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
             environment_.Unset(name);
-        // fontconfig writes its cache of the font directory on the first load; a load that
-        // writes it changes a watched directory and is not kept.
-        FontConfig::FromSystem();
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -204,6 +201,38 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                false}),
     [](const testing::TestParamInfo<ChangeCase>& change) { return change.param.Name; });
+
+// With SOURCE_DATE_EPOCH set, as in every package build, fontconfig rewrites its cache of a
+// font directory newer than that time on every load: the load itself changes a watched cache
+// directory, which must not cost the kept choices.
+class SourceDateEpochTest : public RememberedFaceMatcherTest,
+                            public testing::WithParamInterface<const char*> {};
+
+TEST_P(SourceDateEpochTest, AFirstStartKeepsWhatItLearntAndAWarmOneAddsToIt) {
+    if (GetParam() != nullptr)
+        environment_.Set("SOURCE_DATE_EPOCH", GetParam());
+    else
+        environment_.Unset("SOURCE_DATE_EPOCH");
+    const FaceDescription bold{"DejaVu Sans", 700, false};
+    const auto first = Matcher();
+    first->Match(Sans);
+    first->Save();
+    ASSERT_TRUE(fs::exists(root_ / "choices")) << "the first start, which wrote the cache";
+    const auto second = Matcher();
+    second->Match(Sans);
+    second->Match(bold);
+    second->Save();
+    const auto third = Matcher();
+    EXPECT_EQ(third->Match(Sans), second->Match(Sans));
+    EXPECT_EQ(third->Match(bold), second->Match(bold));
+    EXPECT_FALSE(third->Loaded());
+    EXPECT_EQ(loads_, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, SourceDateEpochTest, testing::Values(nullptr, "1700000000"),
+                         [](const testing::TestParamInfo<const char*>& epoch) {
+                             return std::string(epoch.param != nullptr ? "Set" : "Unset");
+                         });
 
 TEST_F(RememberedFaceMatcherTest, KeepsNothingOfAConfigurationThatWasChangingAsItLoaded) {
     // Every file here has just been written: within any settling time of the load.

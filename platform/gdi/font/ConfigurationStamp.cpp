@@ -39,7 +39,8 @@ std::string Nanoseconds(const timespec& time) {
 
 } // namespace
 
-ConfigurationStamp::ConfigurationStamp(const std::vector<std::string>& paths) {
+ConfigurationStamp::ConfigurationStamp(const std::vector<std::string>& paths,
+                                       const std::vector<std::string>& unsettled) {
     text_ = "fontconfig " + std::to_string(FcGetVersion()) + "\nprogram " +
             program_invocation_short_name + "\n";
     for (const char* name : Environment) {
@@ -57,6 +58,8 @@ ConfigurationStamp::ConfigurationStamp(const std::vector<std::string>& paths) {
         text_ += " " + std::to_string(status.st_dev) + " " + std::to_string(status.st_ino) + " " +
                  std::to_string(status.st_mode) + " " + std::to_string(status.st_size) + " " +
                  Nanoseconds(status.st_mtim) + " " + Nanoseconds(status.st_ctim) + "\n";
+        if (std::find(unsettled.begin(), unsettled.end(), path) != unsettled.end())
+            continue;
         const auto latest = std::max(SinceEpoch(status.st_mtim), SinceEpoch(status.st_ctim));
         newest_ = std::max(newest_,
                            Clock::time_point(std::chrono::duration_cast<Clock::duration>(latest)));

@@ -16,11 +16,13 @@ class ConfigurationStamp {
 public:
     using Clock = std::chrono::system_clock;
 
-    explicit ConfigurationStamp(const std::vector<std::string>& paths);
+    // `unsettled`: paths among `paths` that NewestChange leaves out.
+    explicit ConfigurationStamp(const std::vector<std::string>& paths,
+                                const std::vector<std::string>& unsettled = {});
 
     const std::string& Text() const { return text_; }
-    // The latest modification or change time among the watched paths; the epoch when none
-    // exists.
+    // The latest modification or change time among the watched paths but the unsettled ones;
+    // the epoch when none exists.
     Clock::time_point NewestChange() const { return newest_; }
 
 private:

@@ -288,6 +288,12 @@ std::vector<std::string> FontConfig::WatchedPaths() const {
     return paths;
 }
 
+std::vector<std::string> FontConfig::CacheDirectories() const {
+    std::vector<std::string> paths;
+    AddAll(paths, FcConfigGetCacheDirs(config_.get()));
+    return paths;
+}
+
 RenderSettings FontConfig::Settings(const FaceDescription& description, int ppem,
                                     const DesktopTextSettings& desktop, const FaceLocation& face) {
     FcPattern* font = FontOf(face);

@@ -38,6 +38,9 @@ public:
     // and directories read, the files they include where those are missing, the font and cache
     // directories, and the fontconfig library itself.
     std::vector<std::string> WatchedPaths() const;
+    // The cache directories among them: fontconfig writes there while it loads, and with
+    // SOURCE_DATE_EPOCH set (as in package builds) it rewrites its caches on every load.
+    std::vector<std::string> CacheDirectories() const;
 
 private:
     explicit FontConfig(FcConfig* config) : config_(config) {}

@@ -26,6 +26,8 @@ RememberedFaceMatcher::RememberedFaceMatcher(std::filesystem::path file, LiveCon
 
 FontConfig& RememberedFaceMatcher::Live() {
     if (!live_) {
+        keptStillHolds_ =
+            !kept_.Stamp.empty() && ConfigurationStamp(kept_.Watched).Text() == kept_.Stamp;
         loaded_ = ConfigurationStamp::Clock::now();
         live_ = makeLive_();
     }
@@ -66,11 +68,13 @@ RenderSettings RememberedFaceMatcher::Settings(const FaceDescription& descriptio
 std::optional<FontChoices> RememberedFaceMatcher::ToKeep() const {
     std::vector<std::string> watched = live_->WatchedPaths();
     watched.emplace_back(ProgramFile);
-    const ConfigurationStamp stamp(watched);
+    // The load writes fontconfig's caches itself; a change there since says nothing of what
+    // it read, though the stamp still notes them for the next start.
+    const ConfigurationStamp stamp(watched, live_->CacheDirectories());
     if (stamp.NewestChange() + settling_ > loaded_)
         return std::nullopt;
     FontChoices keep = learnt_;
-    if (stamp.Text() == kept_.Stamp) {
+    if (keptStillHolds_) {
         Merge(keep.Matches, kept_.Matches);
         Merge(keep.Sorts, kept_.Sorts);
         Merge(keep.Settings, kept_.Settings);

@@ -18,7 +18,8 @@ namespace gdi {
 // live configuration would answer. Save keeps the answers for the next run; the live
 // configuration's stamp is taken then, off the start's path, and nothing is kept when any file
 // it watches changed from shortly before it was loaded on: a file changed while fontconfig read
-// it may have been read as it was before.
+// it may have been read as it was before. fontconfig's cache directories are the exception, as
+// loading writes them (on every load where SOURCE_DATE_EPOCH is set).
 class RememberedFaceMatcher final : public FaceMatcher {
 public:
     using LiveConfig = std::function<std::unique_ptr<FontConfig>()>;
@@ -44,8 +45,9 @@ private:
     template <typename Answer, typename Ask>
     Answer Remembered(std::map<std::string, Answer> FontChoices::*answers, const std::string& key,
                       Ask ask);
-    // The choices to keep: the learnt ones, with the kept ones while both come from one
-    // configuration; nothing when the live configuration may not be what its files say.
+    // The choices to keep: the learnt ones, with the kept ones when they still held as the live
+    // configuration was loaded; nothing when the live configuration may not be what its files
+    // say.
     std::optional<FontChoices> ToKeep() const;
 
     std::filesystem::path file_;
@@ -55,6 +57,7 @@ private:
     ConfigurationStamp::Clock::time_point loaded_{};
     FontChoices kept_;
     FontChoices learnt_;
+    bool keptStillHolds_ = false; // whether the kept stamp held as the live one was loaded
     bool unsaved_ = false;
 };
 
