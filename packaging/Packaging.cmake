@@ -23,8 +23,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps cannot see them either. They stay dependencies: without them a Wayland desktop
 # could show the program only through XWayland. The versions are the first with every function
 # the backend uses.
+# fontconfig likewise is loaded only once a question about fonts reaches it, which a start
+# that draws from the kept font choices never asks; every other start needs it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libwayland-client0 (>= 1.20.0), libxkbcommon0 (>= 0.5.0), fonts-noto-cjk")
+    "libwayland-client0 (>= 1.20.0), libxkbcommon0 (>= 0.5.0), libfontconfig1 (>= 2.11.91), fonts-noto-cjk")
 # libsystemd is loaded at run time for the accessibility bus, so dpkg-shlibdeps cannot see it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libsystemd0")
 include(CPack)

@@ -10,9 +10,11 @@ namespace gdi {
 
 namespace {
 
-// fontconfig's own variables, the base directories its configuration's prefixes name, and the
-// locale it takes the default language from.
-constexpr const char* Environment[] = {"FONTCONFIG_FILE",
+// fontconfig's own variables, the base directories its configuration's prefixes name, the
+// locale it takes the default language from, and the loader's, which choose the library loaded.
+constexpr const char* Environment[] = {"LD_LIBRARY_PATH",
+                                       "LD_PRELOAD",
+                                       "FONTCONFIG_FILE",
                                        "FONTCONFIG_PATH",
                                        "FONTCONFIG_SYSROOT",
                                        "FC_LANG",
@@ -41,7 +43,9 @@ std::string Nanoseconds(const timespec& time) {
 
 ConfigurationStamp::ConfigurationStamp(const std::vector<std::string>& paths,
                                        const std::vector<std::string>& unsettled) {
-    text_ = "fontconfig " + std::to_string(FcGetVersion()) + "\nprogram " +
+    // The version built against: the library's own file is among the watched paths, so a
+    // changed library changes the stamp without loading it.
+    text_ = "fontconfig " + std::to_string(FC_VERSION) + "\nprogram " +
             program_invocation_short_name + "\n";
     for (const char* name : Environment) {
         const char* value = std::getenv(name);

@@ -281,7 +281,7 @@ std::vector<std::string> FontConfig::WatchedPaths() const {
         for (std::string& included : IncludedPaths(paths[i]))
             paths.push_back(std::move(included));
     if (Dl_info library{};
-        dladdr(reinterpret_cast<void*>(&FcInit), &library) != 0 && library.dli_fname != nullptr)
+        dladdr(reinterpret_cast<void*>(FcInit), &library) != 0 && library.dli_fname != nullptr)
         paths.emplace_back(library.dli_fname);
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gdi/font/FaceMatcher.h"
+#include "gdi/font/FontConfigCalls.h"
 
-#include <fontconfig/fontconfig.h>
 #include <map>
 #include <memory>
 #include <optional>
