@@ -4,8 +4,10 @@
 
 namespace wsi {
 
-FrameLayout::FrameLayout(int clientWidth, int clientHeight, bool resizable)
-    : size_{clientWidth + 2 * Border, clientHeight + Title + Border}, resizable_(resizable) {}
+FrameLayout::FrameLayout(int clientWidth, int clientHeight, bool resizable, bool bordered)
+    : resizable_(resizable), border_(bordered ? Border : 0) {
+    size_ = {clientWidth + 2 * border_, clientHeight + Title + border_};
+}
 
 gdi::RECT FrameLayout::CloseBox() const {
     const int side = Title - 2 * Border;
@@ -24,10 +26,10 @@ FrameLayout::Press FrameLayout::HitTest(double x, double y) const {
     }
     if (resizable_) {
         std::uint32_t edges = 0;
-        edges |= y < Border ? XDG_TOPLEVEL_RESIZE_EDGE_TOP : 0;
-        edges |= y >= size_.cy - Border ? XDG_TOPLEVEL_RESIZE_EDGE_BOTTOM : 0;
-        edges |= x < Border ? XDG_TOPLEVEL_RESIZE_EDGE_LEFT : 0;
-        edges |= x >= size_.cx - Border ? XDG_TOPLEVEL_RESIZE_EDGE_RIGHT : 0;
+        edges |= y < border_ ? XDG_TOPLEVEL_RESIZE_EDGE_TOP : 0;
+        edges |= y >= size_.cy - border_ ? XDG_TOPLEVEL_RESIZE_EDGE_BOTTOM : 0;
+        edges |= x < border_ ? XDG_TOPLEVEL_RESIZE_EDGE_LEFT : 0;
+        edges |= x >= size_.cx - border_ ? XDG_TOPLEVEL_RESIZE_EDGE_RIGHT : 0;
         if (edges) {
             return {Action::Resize, edges};
         }

@@ -19,6 +19,9 @@ constexpr std::uint32_t OutputVersion = 2;
 // Seats up to version 5 send nothing the program cannot read.
 constexpr std::uint32_t SeatVersion = 5;
 constexpr int LargestScale = 4;
+// Toplevels are told of tiling from version 2 on; later versions add events the windows read
+// or ignore (configure_bounds, wm_capabilities) and popup requests the program does not make.
+constexpr std::uint32_t ShellVersion = 5;
 
 template <class T>
 T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface,
@@ -107,7 +110,8 @@ void WaylandConnection::Announce(wl_registry* registry, std::uint32_t name, cons
     } else if (which == wl_shm_interface.name) {
         shm_.reset(Bind<wl_shm>(registry, name, wl_shm_interface, 1));
     } else if (which == xdg_wm_base_interface.name) {
-        shell_.reset(Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, 1));
+        shell_.reset(Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface,
+                                       std::min(version, ShellVersion)));
         static constexpr xdg_wm_base_listener listener{
             .ping = [](void*, xdg_wm_base* shell,
                        std::uint32_t serial) { xdg_wm_base_pong(shell, serial); },

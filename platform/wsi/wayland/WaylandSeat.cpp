@@ -67,9 +67,10 @@ void WaylandSeat::Capabilities(std::uint32_t capabilities) {
             .motion = [](void* self, wl_pointer*, std::uint32_t, wl_fixed_t x,
                          wl_fixed_t y) { SeatOf(self).PointerMotion(x, y); },
             .button =
-                [](void* self, wl_pointer*, std::uint32_t serial, std::uint32_t,
-                   std::uint32_t button,
-                   std::uint32_t state) { SeatOf(self).PointerButton(serial, button, state); },
+                [](void* self, wl_pointer*, std::uint32_t serial, std::uint32_t time,
+                   std::uint32_t button, std::uint32_t state) {
+                    SeatOf(self).PointerButton(serial, time, button, state);
+                },
             .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
             .frame = [](void*, wl_pointer*) {},
             .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
@@ -154,16 +155,15 @@ void WaylandSeat::UpdateCursor() {
     cursor_->Show(*pointer_, enterSerial_, edges);
 }
 
-void WaylandSeat::PointerButton(std::uint32_t serial, std::uint32_t button, std::uint32_t state) {
+void WaylandSeat::PointerButton(std::uint32_t serial, std::uint32_t time, std::uint32_t button,
+                                std::uint32_t state) {
     const std::optional<MouseButton> which = ButtonOf(button);
     if (!which) {
         return;
     }
     const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
     if (pointerOnFrame_) {
-        if (*which == MouseButton::Left) {
-            pointerFocus_->FrameButton(seat_.get(), serial, pointerX_, pointerY_, down);
-        }
+        pointerFocus_->FrameButton(seat_.get(), serial, time, pointerX_, pointerY_, *which, down);
         return;
     }
     if (down) {

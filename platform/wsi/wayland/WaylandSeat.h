@@ -33,7 +33,8 @@ private:
     void PointerEnter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
     void PointerLeave();
     void PointerMotion(wl_fixed_t x, wl_fixed_t y);
-    void PointerButton(std::uint32_t serial, std::uint32_t button, std::uint32_t state);
+    void PointerButton(std::uint32_t serial, std::uint32_t time, std::uint32_t button,
+                       std::uint32_t state);
     void KeyboardEnter(wl_surface* surface);
     void KeyboardLeave();
     void KeyboardKey(std::uint32_t key, std::uint32_t state);

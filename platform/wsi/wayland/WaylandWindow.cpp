@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace wsi {
 
@@ -117,13 +118,13 @@ bool WaylandWindow::IsFrame(const wl_surface* surface) const {
     return surface && frame_ && surface == frame_->Surface();
 }
 
-void WaylandWindow::FrameButton(wl_seat* seat, std::uint32_t serial, wl_fixed_t x, wl_fixed_t y,
-                                bool pressed) {
+void WaylandWindow::FrameButton(wl_seat* seat, std::uint32_t serial, std::uint32_t time,
+                                wl_fixed_t x, wl_fixed_t y, MouseButton button, bool pressed) {
     if (!frame_) {
         return;
     }
     const FrameLayout::Press press =
-        frame_->Button(wl_fixed_to_double(x), wl_fixed_to_double(y), pressed);
+        frame_->Button(wl_fixed_to_double(x), wl_fixed_to_double(y), button, pressed, time);
     switch (press.What) {
     case FrameLayout::Action::Move:
         xdg_toplevel_move(toplevel_.get(), seat, serial);
@@ -133,6 +134,18 @@ void WaylandWindow::FrameButton(wl_seat* seat, std::uint32_t serial, wl_fixed_t 
         break;
     case FrameLayout::Action::Close:
         CloseRequested();
+        break;
+    case FrameLayout::Action::ToggleMaximized:
+        if (states_.Maximized) {
+            xdg_toplevel_unset_maximized(toplevel_.get());
+        } else {
+            xdg_toplevel_set_maximized(toplevel_.get());
+        }
+        break;
+    case FrameLayout::Action::WindowMenu:
+        // The frame's surface starts where the window's geometry does.
+        xdg_toplevel_show_window_menu(toplevel_.get(), seat, serial, wl_fixed_to_int(x),
+                                      wl_fixed_to_int(y));
         break;
     case FrameLayout::Action::None:
         break;
@@ -150,6 +163,11 @@ gdi::POINT WaylandWindow::ClientPoint(wl_fixed_t x, wl_fixed_t y) const {
 
 void WaylandWindow::Configure(std::uint32_t serial) {
     xdg_surface_ack_configure(xdgSurface_.get(), serial);
+    const ToplevelStates previous = std::exchange(states_, configuredStates_);
+    if (states_.Fullscreen != previous.Fullscreen) {
+        UpdateDecorations();
+    }
+    bool frameChanged = states_ != previous;
     const gdi::RECT extents = Extents();
     const gdi::SIZE client{configured_.cx - extents.left - extents.right,
                            configured_.cy - extents.top - extents.bottom};
@@ -161,13 +179,15 @@ void WaylandWindow::Configure(std::uint32_t serial) {
                                                   system_.Connection().LargestOutputSize());
         if (size != ClientSize()) {
             Adopt(size.cx, size.cy);
-            UpdateFrame();
+            frameChanged = true;
             system_.QueueResize(*this);
         }
     }
-    if (configuredActive_ != activated_) {
-        activated_ = configuredActive_;
-        system_.QueueFocus(*this, activated_);
+    if (frameChanged) {
+        UpdateFrame();
+    }
+    if (states_.Activated != previous.Activated) {
+        system_.QueueFocus(*this, states_.Activated);
     }
     // What the program presented before the window could show goes out now.
     const bool first = !mapped_;
@@ -179,13 +199,18 @@ void WaylandWindow::Configure(std::uint32_t serial) {
 }
 
 void WaylandWindow::ConfigureDecorations(std::uint32_t mode) {
-    const bool ours = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+    clientSideDecorations_ = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+    UpdateDecorations();
+    UpdateFrame();
+}
+
+void WaylandWindow::UpdateDecorations() {
+    const bool ours = clientSideDecorations_ && !states_.Fullscreen;
     if (ours && !frame_) {
         frame_ = std::make_unique<WindowFrame>(system_.Connection(), *surface_, scale_, resizable_);
     } else if (!ours) {
         frame_.reset();
     }
-    UpdateFrame();
 }
 
 void WaylandWindow::UpdateFrame() {
@@ -197,16 +222,14 @@ void WaylandWindow::UpdateFrame() {
                                     width + extents.left + extents.right,
                                     height + extents.top + extents.bottom);
     if (frame_) {
-        frame_->Show(width, height, caption_);
+        frame_->Show(width, height, caption_, states_.Activated, states_.Bordered());
     }
     ApplySizeLimits();
 }
 
 void WaylandWindow::ConfigureToplevel(int width, int height, const wl_array& states) {
     configured_ = {width, height};
-    const auto* first = static_cast<const std::uint32_t*>(states.data);
-    const auto* last = first + states.size / sizeof(std::uint32_t);
-    configuredActive_ = std::find(first, last, XDG_TOPLEVEL_STATE_ACTIVATED) != last;
+    configuredStates_ = ToplevelStates::From(states);
 }
 
 void WaylandWindow::CloseRequested() {
@@ -289,7 +312,8 @@ gdi::RECT WaylandWindow::Extents() const {
     if (!frame_) {
         return {};
     }
-    return {FrameLayout::Border, FrameLayout::Title, FrameLayout::Border, FrameLayout::Border};
+    const int border = states_.Bordered() ? FrameLayout::Border : 0;
+    return {border, FrameLayout::Title, border, border};
 }
 
 gdi::SIZE WaylandWindow::BufferSize() const {

@@ -3,6 +3,7 @@
 #include "gdi/Surface.h"
 #include "wsi/WindowSystem.h"
 #include "wsi/wayland/ShmBuffer.h"
+#include "wsi/wayland/ToplevelStates.h"
 #include "wsi/wayland/WaylandProxy.h"
 #include "wsi/wayland/WindowFrame.h"
 
@@ -52,14 +53,18 @@ public:
     // the seat and serial that a move or resize it starts must name.
     // The edges a press at (x, y) of the frame's surface would resize from; none elsewhere.
     std::uint32_t FrameEdges(wl_fixed_t x, wl_fixed_t y) const;
-    void FrameButton(wl_seat* seat, std::uint32_t serial, wl_fixed_t x, wl_fixed_t y, bool pressed);
+    void FrameButton(wl_seat* seat, std::uint32_t serial, std::uint32_t time, wl_fixed_t x,
+                     wl_fixed_t y, MouseButton button, bool pressed);
     // Whether the compositor shows the window as the active one (the toplevel's activated
     // state, as of the last configure the window answered).
-    bool Activated() const { return activated_; }
+    bool Activated() const { return states_.Activated; }
 
 private:
     void Configure(std::uint32_t serial);
     void ConfigureDecorations(std::uint32_t mode);
+    // Makes or drops the window's own frame: it has one where the compositor leaves decorations
+    // to clients, except while it fills the screen.
+    void UpdateDecorations();
     void UpdateFrame();
     void ConfigureToplevel(int width, int height, const wl_array& states);
     void CloseRequested();
@@ -83,13 +88,14 @@ private:
     Proxy<xdg_toplevel> toplevel_;
     Proxy<zxdg_toplevel_decoration_v1> decoration_;
     Proxy<wl_callback> frameDone_;
-    std::unique_ptr<WindowFrame> frame_; // while the compositor leaves decorations to clients
+    std::unique_ptr<WindowFrame> frame_; // see UpdateDecorations
     std::vector<std::unique_ptr<ShmBuffer>> buffers_;
-    gdi::RECT damage_;              // presented, not yet committed
-    gdi::SIZE configured_;          // the logical size the compositor last asked for, or empty
-    bool mapped_ = false;           // the first configure was answered
-    bool configuredActive_ = false; // the activated state of the configure under way
-    bool activated_ = false;
+    gdi::RECT damage_;                // presented, not yet committed
+    gdi::SIZE configured_;            // the logical size the compositor last asked for, or empty
+    bool mapped_ = false;             // the first configure was answered
+    ToplevelStates configuredStates_; // of the configure under way
+    ToplevelStates states_;           // as of the last configure answered
+    bool clientSideDecorations_ = false;
 };
 
 } // namespace wsi

@@ -9,9 +9,15 @@ namespace wsi {
 
 namespace {
 
-constexpr gdi::COLORREF Face = gdi::RGB(240, 240, 240);
-constexpr gdi::COLORREF Outline = gdi::RGB(130, 135, 144);
-constexpr gdi::COLORREF Text = gdi::RGB(0, 0, 0);
+struct FrameColours {
+    gdi::COLORREF Face;
+    gdi::COLORREF Outline;
+    gdi::COLORREF Text;
+};
+constexpr FrameColours ActiveColours{gdi::RGB(240, 240, 240), gdi::RGB(130, 135, 144),
+                                     gdi::RGB(0, 0, 0)};
+constexpr FrameColours InactiveColours{gdi::RGB(250, 250, 250), gdi::RGB(190, 193, 198),
+                                       gdi::RGB(150, 150, 150)};
 constexpr int CaptionPoints = 9;
 constexpr std::size_t MaxBuffers = 2;
 
@@ -65,22 +71,37 @@ WindowFrame::~WindowFrame() {
     buffers_.clear();
 }
 
-void WindowFrame::Show(int clientWidth, int clientHeight, const std::string& caption) {
-    const FrameLayout layout(clientWidth, clientHeight, resizable_);
+void WindowFrame::Show(int clientWidth, int clientHeight, const std::string& caption, bool active,
+                       bool bordered) {
+    const FrameLayout layout(clientWidth, clientHeight, resizable_, bordered);
     std::u16string text = Utf16(caption);
-    if (layout.Size() == layout_.Size() && text == caption_ && !buffers_.empty()) {
+    const bool sameBorder = layout.BorderWidth() == layout_.BorderWidth();
+    if (layout.Size() == layout_.Size() && sameBorder && text == caption_ && active == active_ &&
+        !buffers_.empty()) {
         return;
     }
     if (layout.Size() != layout_.Size()) {
         buffers_.clear();
     }
+    if (!sameBorder) {
+        // Taken with the window's next commit, which brings the client area's new size.
+        wl_subsurface_set_position(subsurface_.get(), -layout.BorderWidth(), -FrameLayout::Title);
+    }
     layout_ = layout;
     caption_ = std::move(text);
+    active_ = active;
     Draw();
     Commit();
 }
 
-WindowFrame::Press WindowFrame::Button(double x, double y, bool pressed) {
+WindowFrame::Press WindowFrame::Button(double x, double y, MouseButton button, bool pressed,
+                                       std::uint32_t time) {
+    if (button == MouseButton::Right) {
+        return pressed && y < FrameLayout::Title ? Press{FrameLayout::Action::WindowMenu} : Press{};
+    }
+    if (button != MouseButton::Left) {
+        return {};
+    }
     const Press target = layout_.HitTest(x, y);
     if (target.What == FrameLayout::Action::Close) {
         const bool clicked = closePressed_ && !pressed;
@@ -88,7 +109,13 @@ WindowFrame::Press WindowFrame::Button(double x, double y, bool pressed) {
         return clicked ? target : Press{};
     }
     closePressed_ = false;
-    return pressed ? target : Press{};
+    if (!pressed) {
+        return {};
+    }
+    if (target.What == FrameLayout::Action::Move && resizable_ && titleClicks_.Press(time, x, y)) {
+        return {FrameLayout::Action::ToggleMaximized};
+    }
+    return target;
 }
 
 std::uint32_t WindowFrame::ResizeEdges(double x, double y) const {
@@ -97,17 +124,20 @@ std::uint32_t WindowFrame::ResizeEdges(double x, double y) const {
 }
 
 void WindowFrame::Draw() {
+    const FrameColours& colours = active_ ? ActiveColours : InactiveColours;
     const gdi::SIZE size = layout_.Size();
-    pixels_ = gdi::Surface(size.cx * scale_, size.cy * scale_, Outline);
+    pixels_ = gdi::Surface(size.cx * scale_, size.cy * scale_, colours.Outline);
     gdi::DeviceContext dc(pixels_);
-    dc.FillRect({scale_, scale_, pixels_.Width() - scale_, pixels_.Height() - scale_},
-                gdi::LogBrush{gdi::BS_SOLID, Face});
+    // A frame without a border has no outline either: it lies against the screen's edges.
+    const int inset = layout_.BorderWidth() > 0 ? scale_ : 0;
+    dc.FillRect({inset, inset, pixels_.Width() - inset, pixels_.Height() - inset},
+                gdi::LogBrush{gdi::BS_SOLID, colours.Face});
     gdi::LogFont font = gdi::StockFont();
     font.FaceName = "Sans";
     font.Height = -CaptionPoints * 96 * scale_ / 72;
     dc.SelectFont(font);
     dc.SetBkMode(gdi::TRANSPARENT);
-    dc.SetTextColor(Text);
+    dc.SetTextColor(colours.Text);
     const gdi::RECT text = layout_.TitleText();
     gdi::RECT title{text.left * scale_, text.top * scale_, text.right * scale_,
                     text.bottom * scale_};
