@@ -14,7 +14,7 @@ packages=(
     libpango1.0-dev libcairo2-dev libsdl2-dev libsdl2-ttf-dev libgtk-3-dev
     python3 xvfb xauth xdotool x11-utils libx11-dev imagemagick
     desktop-file-utils weston xwayland openbox
-    libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype
+    libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype mutter kwin-wayland
     libsystemd-dev at-spi2-core python3-pyatspi dbus-daemon dbus-bin
 )
 

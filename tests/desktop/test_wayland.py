@@ -20,6 +20,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import needs  # noqa: E402
+import desktopharness  # noqa: E402
 import swayharness  # noqa: E402
 import x11harness  # noqa: E402
 from layoutprobe import Layout  # noqa: E402
@@ -281,6 +282,71 @@ class WaylandFirstTest(SwayTestCase):
         self.addCleanup(program.kill)
         self.wayland.find_window("Form1")
         self.assertTrue(program.running())
+
+
+def frame_surface(log):
+    """The id of the surface of the frame the program draws itself, from its protocol log."""
+    found = re.search(r"get_subsurface\(new id wl_subsurface@\d+, wl_surface@(\d+)", log)
+    return found and found.group(1)
+
+
+def configured_states(log):
+    """The size of the states array of each xdg_toplevel configure the program was sent, in
+    bytes: four per state."""
+    return [int(n) for n in re.findall(r"xdg_toplevel@\d+\.configure\(\d+, \d+, array\[(\d+)\]\)",
+                                       log)]
+
+
+@needs.installed("mutter")
+class MutterTest(unittest.TestCase):
+    """GNOME's compositor leaves decorations to clients, so the program draws its own frame."""
+
+    def setUp(self):
+        self.gnome = desktopharness.Mutter()
+        self.addCleanup(self.gnome.stop)
+        self.gnome.start()
+
+    def test_the_window_draws_its_frame_asks_for_activation_and_looks_inactive_behind_another(
+            self):
+        first = self.gnome.run([PROGRAM], {"WAYLAND_DEBUG": "client",
+                                           "XDG_ACTIVATION_TOKEN": "gnome-launch-1"})
+        self.gnome.wait_until(lambda: 4 in configured_states(first.stderr()), "activated")
+        log = first.stderr()
+        self.assertRegex(log, r'xdg_activation_v1@\d+\.activate\("gnome-launch-1", wl_surface@')
+        frame = frame_surface(log)
+        self.assertTrue(frame, "the program's own frame")
+        self.assertRegex(log, r"set_window_geometry\(-4, -24, 580, 82\)")
+        # A second window takes the activation; the first redraws its frame in the inactive
+        # look after the configure that says so.
+        self.gnome.run([PROGRAM])
+
+        def redrawn_inactive():
+            text = first.stderr()
+            after = text.rfind("array[0])")
+            return after > text.find("array[4])") and re.search(
+                rf"wl_surface@{frame}\.attach\(wl_buffer@", text[after:])
+
+        self.gnome.wait_until(redrawn_inactive, "the frame redrawn inactive")
+        os.kill(first.pid, signal.SIGTERM)
+        self.assertEqual(first.wait(), 0, first.stderr()[-2000:])
+
+
+@needs.installed("kwin_wayland")
+class KWinTest(unittest.TestCase):
+    """KDE's compositor draws the decorations a client asks it for."""
+
+    def test_the_window_comes_up_with_the_compositors_decorations(self):
+        kde = desktopharness.KWin()
+        self.addCleanup(kde.stop)
+        kde.start()
+        program = kde.run([PROGRAM], {"WAYLAND_DEBUG": "client"})
+        kde.wait_until(lambda: re.search(r"zxdg_toplevel_decoration_v1@\d+\.configure\(2\)",
+                                         program.stderr()), "server-side decorations")
+        kde.wait_until(lambda: re.search(r"wl_surface@\d+\.attach\(wl_buffer@", program.stderr()),
+                       "a frame")
+        self.assertIsNone(frame_surface(program.stderr()))
+        os.kill(program.pid, signal.SIGTERM)
+        self.assertEqual(program.wait(), 0, program.stderr()[-2000:])
 
 
 @needs.installed("weston")
