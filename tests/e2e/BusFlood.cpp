@@ -42,7 +42,7 @@ double Now() {
 std::vector<Reference> Children(sd_bus* bus, const Reference& of) {
     std::vector<Reference> children;
     sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};
     if (sd_bus_call_method(bus, of.Name.c_str(), of.Path.c_str(), "org.a11y.atspi.Accessible",
                            "GetChildren", &error, &reply, "") < 0) {
         sd_bus_error_free(&error);
@@ -60,7 +60,7 @@ std::vector<Reference> Children(sd_bus* bus, const Reference& of) {
 
 std::string Property(sd_bus* bus, const Reference& of, const char* member) {
     char* value = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};
     std::string result;
     if (sd_bus_get_property_string(bus, of.Name.c_str(), of.Path.c_str(),
                                    "org.a11y.atspi.Accessible", member, &error, &value) >= 0)
@@ -72,7 +72,7 @@ std::string Property(sd_bus* bus, const Reference& of, const char* member) {
 
 bool HasInterface(sd_bus* bus, const Reference& of, std::string_view interface) {
     sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};
     bool has = false;
     if (sd_bus_call_method(bus, of.Name.c_str(), of.Path.c_str(), "org.a11y.atspi.Accessible",
                            "GetInterfaces", &error, &reply, "") >= 0) {
@@ -139,7 +139,7 @@ int Send(Flood& flood) {
 
 int AnswerOnce(Flood& flood) {
     sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};
     const char* name = flood.Target.Name.c_str();
     const char* path = flood.Target.Path.c_str();
     const int called =
