@@ -342,6 +342,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(WorkingDirectoryFoldersTest, NamesTheFoldersThatFollowTheWorkingDirectory) {
+    const std::string text =
+        "<fontconfig><dir prefix=\"cwd\">a</dir><dir>b/c</dir><dir prefix='default'>d</dir>"
+        "<dir prefix=\"xdg\">fonts</dir><dir prefix=\"relative\">e</dir><dir>/abs</dir>"
+        "<dir>~/f</dir><!-- <dir>commented</dir> --><cachedir prefix=\"cwd\"> g </cachedir>"
+        "<cachedir>~/.cache</cachedir><remap-dir prefix=\"cwd\" as-path=\"/x\">h</remap-dir>"
+        "<dirs>i</dirs></fontconfig>";
+    const WorkingDirectoryFolders folders = FoldersFromWorkingDirectory(text);
+    EXPECT_EQ(folders.Fonts, (std::vector<std::string>{"a", "b/c", "d", "h"}));
+    EXPECT_EQ(folders.Caches, (std::vector<std::string>{"g"}));
+}
+
 TEST_F(IncludeSearchTest, FollowsTheSearchPathAndTheSystemRoot) {
     environment_.Set("XDG_CONFIG_HOME", "/xdg");
     environment_.Set("FONTCONFIG_PATH", "/one:/two");

@@ -202,6 +202,65 @@ INSTANTIATE_TEST_SUITE_P(
                                false}),
     [](const testing::TestParamInfo<ChangeCase>& change) { return change.param.Name; });
 
+// Runs in `folder` for its lifetime, then where it ran before.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const fs::path& folder) : before_(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~WorkingDirectory() { fs::current_path(before_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    fs::path before_;
+};
+
+struct RelativeFolderCase {
+    const char* Name;
+    std::string Folders; // the configuration's <dir> and <cachedir>, with "fonts" in each start
+    friend void PrintTo(const RelativeFolderCase& folders, std::ostream* out) {
+        *out << folders.Name;
+    }
+};
+
+class WorkingDirectoryTest : public RememberedFaceMatcherTest,
+                             public testing::WithParamInterface<RelativeFolderCase> {};
+
+// Two places to start from, each with a font folder of its own: DejaVu Sans in one, Noto Sans
+// CJK in the other. A configuration that names folders relative to the working directory means
+// another configuration in each.
+TEST_P(WorkingDirectoryTest, AStartFromAnotherFolderLoadsItsOwnConfiguration) {
+    for (const char* start : {"latin", "cjk"})
+        fs::create_directories(root_ / start / "fonts");
+    fs::create_symlink(test::DejaVuSans, root_ / "latin" / "fonts" / "DejaVuSans.ttf");
+    fs::create_symlink(test::NotoSansCjk, root_ / "cjk" / "fonts" / "NotoSansCJK-Regular.ttc");
+    std::ofstream(root_ / "fonts.conf") << Configuration(GetParam().Folders);
+
+    std::optional<FaceLocation> latin;
+    {
+        const WorkingDirectory in(root_ / "latin");
+        latin = AskAndSave(*Matcher());
+        ASSERT_TRUE(fs::exists(root_ / "choices"));
+    }
+    const WorkingDirectory in(root_ / "cjk");
+    const auto elsewhere = Matcher();
+    const std::optional<FaceLocation> sans = elsewhere->Match(Sans);
+    EXPECT_TRUE(elsewhere->Loaded());
+    EXPECT_EQ(sans, FontConfig::FromSystem()->Match(Sans));
+    EXPECT_NE(sans, latin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WorkingDirectoryTest,
+    testing::Values(
+        RelativeFolderCase{"CwdPrefix", "<dir prefix=\"cwd\">fonts</dir>"},
+        RelativeFolderCase{"DefaultPrefix", "<dir prefix=\"default\">./fonts</dir>"},
+        RelativeFolderCase{
+            "CwdCacheDirectory",
+            "<dir prefix=\"cwd\">fonts</dir><cachedir prefix=\"cwd\">cache</cachedir>"}),
+    [](const testing::TestParamInfo<RelativeFolderCase>& folders) { return folders.param.Name; });
+
 // With SOURCE_DATE_EPOCH set, as in every package build, fontconfig rewrites its cache of a
 // font directory newer than that time on every load: the load itself changes a watched cache
 // directory, which must not cost the kept choices.

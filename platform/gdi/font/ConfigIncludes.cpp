@@ -1,8 +1,10 @@
 #include "gdi/font/ConfigIncludes.h"
 
+#include "base/ReadSmallFile.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <sstream>
 
 #ifndef GLYPHSTRIP_FONTCONFIG_CONFDIR
@@ -99,40 +101,77 @@ std::vector<std::string> Candidates(const std::string& configFile, std::string_v
     return places;
 }
 
+// Calls `take` with the opening tag and the trimmed, unescaped content of each `element` in
+// `plain` (a configuration without comments) that has content.
+void ForEachElement(std::string_view plain, std::string_view element,
+                    const std::function<void(std::string_view, const std::string&)>& take) {
+    const std::string open = "<" + std::string(element);
+    const std::string close = "</" + std::string(element) + ">";
+    for (std::size_t at = plain.find(open); at != std::string_view::npos;
+         at = plain.find(open, at + 1)) {
+        const std::size_t tagEnd = plain.find('>', at);
+        const std::size_t end = plain.find(close, tagEnd);
+        if (tagEnd == std::string_view::npos || end == std::string_view::npos)
+            return;
+        const char after = plain[at + open.size()];
+        if (after != '>' && after != ' ' && after != '\t' && after != '\r' && after != '\n')
+            continue; // another element whose name starts the same
+        const std::string name = Trimmed(Unescaped(plain.substr(tagEnd + 1, end - tagEnd - 1)));
+        if (!name.empty())
+            take(plain.substr(at, tagEnd - at), name);
+    }
+}
+
+// Whether fontconfig puts the working directory before the folder `name` of `tag`: a relative
+// name without a prefix or with "default" or "cwd".
+bool FromWorkingDirectory(std::string_view tag, const std::string& name) {
+    if (name[0] == '/' || name[0] == '~')
+        return false;
+    return tag.find("prefix=") == std::string_view::npos || HasAttribute(tag, "prefix", "cwd") ||
+           HasAttribute(tag, "prefix", "default");
+}
+
 } // namespace
 
 std::vector<std::string> IncludedPaths(const std::string& configFile, std::string_view text) {
     const std::string plain = WithoutComments(text);
     const std::string root = Variable("FONTCONFIG_SYSROOT");
     std::vector<std::string> paths;
-    for (std::size_t at = plain.find("<include"); at != std::string::npos;
-         at = plain.find("<include", at + 1)) {
-        const std::size_t tagEnd = plain.find('>', at);
-        const std::size_t close = plain.find("</include>", tagEnd);
-        if (tagEnd == std::string::npos || close == std::string::npos)
-            break;
-        const std::string_view tag = std::string_view(plain).substr(at, tagEnd - at);
-        const std::string name =
-            Trimmed(Unescaped(std::string_view(plain).substr(tagEnd + 1, close - tagEnd - 1)));
-        if (name.empty())
-            continue;
+    ForEachElement(plain, "include", [&](std::string_view tag, const std::string& name) {
         for (const std::string& candidate : Candidates(configFile, tag, name)) {
             paths.push_back(candidate);
             if (!root.empty())
                 paths.push_back(root + candidate);
         }
-    }
+    });
     return paths;
 }
 
-std::vector<std::string> IncludedPaths(const std::string& configFile) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(configFile, error))
+WorkingDirectoryFolders FoldersFromWorkingDirectory(std::string_view text) {
+    const std::string plain = WithoutComments(text);
+    WorkingDirectoryFolders folders;
+    const auto collect = [&plain](std::string_view element, std::vector<std::string>& into) {
+        ForEachElement(plain, element, [&into](std::string_view tag, const std::string& name) {
+            if (FromWorkingDirectory(tag, name))
+                into.push_back(name);
+        });
+    };
+    collect("dir", folders.Fonts);
+    collect("remap-dir", folders.Fonts);
+    collect("cachedir", folders.Caches);
+    return folders;
+}
+
+NamedPaths PathsNamedIn(const std::string& configFile) {
+    const std::optional<std::string> text = base::ReadSmallFile(configFile, MaxConfigFileSize);
+    if (!text)
         return {};
-    std::ifstream file(configFile, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return IncludedPaths(configFile, text.str());
+    NamedPaths named{IncludedPaths(configFile, *text), {}};
+    WorkingDirectoryFolders folders = FoldersFromWorkingDirectory(*text);
+    named.Paths.insert(named.Paths.end(), folders.Fonts.begin(), folders.Fonts.end());
+    named.Paths.insert(named.Paths.end(), folders.Caches.begin(), folders.Caches.end());
+    named.Caches = std::move(folders.Caches);
+    return named;
 }
 
 } // namespace gdi

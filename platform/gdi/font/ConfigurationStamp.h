@@ -11,7 +11,7 @@ namespace gdi {
 // path (device, inode, type, size, modification and change times, or its absence). Equal stamps
 // mean the same configuration: a file replaced or touched, even with an older modification
 // time, changes its change time; a file added to or removed from a directory changes the
-// directory's.
+// directory's. A relative path is looked up from the working directory.
 class ConfigurationStamp {
 public:
     using Clock = std::chrono::system_clock;

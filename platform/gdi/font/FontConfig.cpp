@@ -270,28 +270,26 @@ FcPattern* FontConfig::FontOf(const FaceLocation& face) {
     return entry->second.get();
 }
 
-std::vector<std::string> FontConfig::WatchedPaths() const {
-    std::vector<std::string> paths;
+FontConfig::Watched FontConfig::WatchedPaths() const {
+    Watched watched;
+    std::vector<std::string>& paths = watched.Paths;
     AddAll(paths, FcConfigGetConfigFiles(config_.get()));
     const std::size_t configFiles = paths.size();
     AddAll(paths, FcConfigGetConfigDirs(config_.get()));
     AddAll(paths, FcConfigGetFontDirs(config_.get()));
-    AddAll(paths, FcConfigGetCacheDirs(config_.get()));
-    for (std::size_t i = 0; i < configFiles; ++i)
-        for (std::string& included : IncludedPaths(paths[i]))
-            paths.push_back(std::move(included));
+    AddAll(watched.Caches, FcConfigGetCacheDirs(config_.get()));
+    for (std::size_t i = 0; i < configFiles; ++i) {
+        NamedPaths named = PathsNamedIn(paths[i]);
+        paths.insert(paths.end(), named.Paths.begin(), named.Paths.end());
+        watched.Caches.insert(watched.Caches.end(), named.Caches.begin(), named.Caches.end());
+    }
+    paths.insert(paths.end(), watched.Caches.begin(), watched.Caches.end());
     if (Dl_info library{};
         dladdr(reinterpret_cast<void*>(FcInit), &library) != 0 && library.dli_fname != nullptr)
         paths.emplace_back(library.dli_fname);
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    return paths;
-}
-
-std::vector<std::string> FontConfig::CacheDirectories() const {
-    std::vector<std::string> paths;
-    AddAll(paths, FcConfigGetCacheDirs(config_.get()));
-    return paths;
+    return watched;
 }
 
 RenderSettings FontConfig::Settings(const FaceDescription& description, int ppem,

@@ -36,11 +36,15 @@ public:
 
     // Every file and directory the answers depend on, present or not: the configuration files
     // and directories read, the files they include where those are missing, the font and cache
-    // directories, and the fontconfig library itself.
-    std::vector<std::string> WatchedPaths() const;
-    // The cache directories among them: fontconfig writes there while it loads, and with
-    // SOURCE_DATE_EPOCH set (as in package builds) it rewrites its caches on every load.
-    std::vector<std::string> CacheDirectories() const;
+    // directories, those of them named relative to the working directory by their relative
+    // names too, and the fontconfig library itself.
+    // Caches: the cache directories among them, by either name; fontconfig writes there while
+    // it loads, and with SOURCE_DATE_EPOCH set (as in package builds) on every load.
+    struct Watched {
+        std::vector<std::string> Paths;
+        std::vector<std::string> Caches;
+    };
+    Watched WatchedPaths() const;
 
 private:
     explicit FontConfig(FcConfig* config) : config_(config) {}

@@ -66,11 +66,11 @@ RenderSettings RememberedFaceMatcher::Settings(const FaceDescription& descriptio
 }
 
 std::optional<FontChoices> RememberedFaceMatcher::ToKeep() const {
-    std::vector<std::string> watched = live_->WatchedPaths();
-    watched.emplace_back(ProgramFile);
+    FontConfig::Watched watched = live_->WatchedPaths();
+    watched.Paths.emplace_back(ProgramFile);
     // The load writes fontconfig's caches itself; a change there since says nothing of what
     // it read, though the stamp still notes them for the next start.
-    const ConfigurationStamp stamp(watched, live_->CacheDirectories());
+    const ConfigurationStamp stamp(watched.Paths, watched.Caches);
     if (stamp.NewestChange() + settling_ > loaded_)
         return std::nullopt;
     FontChoices keep = learnt_;
@@ -79,7 +79,7 @@ std::optional<FontChoices> RememberedFaceMatcher::ToKeep() const {
         Merge(keep.Sorts, kept_.Sorts);
         Merge(keep.Settings, kept_.Settings);
     }
-    keep.Watched = std::move(watched);
+    keep.Watched = std::move(watched.Paths);
     keep.Stamp = stamp.Text();
     return keep;
 }
