@@ -29,4 +29,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libwayland-client0 (>= 1.20.0), libxkbcommon0 (>= 0.5.0), libfontconfig1 (>= 2.11.91), fonts-noto-cjk")
 # libsystemd is loaded at run time for the accessibility bus, so dpkg-shlibdeps cannot see it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libsystemd0")
+# Two builds of one source give the same package: cpack reads the time every member carries
+# when it runs (SourceDateEpoch.cmake), and archives the package's three members again once it
+# is written, so that neither the umask nor the user leaves a mark (DeterministicArchive.cmake).
+set(CPACK_GLYPHSTRIP_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/SourceDateEpoch.cmake)
+set(CPACK_GLYPHSTRIP_AR ${CMAKE_AR})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/DeterministicArchive.cmake)
 include(CPack)
