@@ -3,7 +3,7 @@
 
 The picture: three glyph-like shapes of different sizes and colours standing on a shared
 baseline, on a dark rounded tile. Every pixel is supersampled so the edges stay smooth at 32 px.
-packaging/glyphstrip.svg draws the same shapes for the desktop's icon theme: change both together.
+packaging/org.glyphstrip.glyphstrip.svg draws the same shapes for the desktop's icon theme: change both together.
 The image is stored in the classic DIB form: a 40-byte BITMAPINFOHEADER whose height counts the
 colour rows and the mask rows, 32-bit BGRA rows bottom-up, then a 1-bit AND mask.
 

@@ -35,12 +35,13 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 BUTTON_FACE = (240, 240, 240)
 FRAME_OUTLINE = (130, 135, 144)
-DESKTOP_ENTRY = "usr/share/applications/glyphstrip.desktop"
-ICON = "usr/share/icons/hicolor/32x32/apps/glyphstrip.png"
-SMALL_ICON = "usr/share/icons/hicolor/16x16/apps/glyphstrip.png"
-SCALABLE_ICON = "usr/share/icons/hicolor/scalable/apps/glyphstrip.svg"
+APP_ID = "org.glyphstrip.glyphstrip"
+DESKTOP_ENTRY = f"usr/share/applications/{APP_ID}.desktop"
+ICON = f"usr/share/icons/hicolor/32x32/apps/{APP_ID}.png"
+SMALL_ICON = f"usr/share/icons/hicolor/16x16/apps/{APP_ID}.png"
+SCALABLE_ICON = f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg"
 MANUAL_PAGE = "usr/share/man/man1/glyphstrip.1.gz"
-METAINFO = "usr/share/metainfo/org.glyphstrip.glyphstrip.metainfo.xml"
+METAINFO = f"usr/share/metainfo/{APP_ID}.metainfo.xml"
 COPYRIGHT = "usr/share/doc/glyphstrip/copyright"
 CHANGELOG = "usr/share/doc/glyphstrip/changelog.gz"
 
@@ -281,6 +282,9 @@ class InstalledProgramTestCase(ScreenTestCase):
         self.assertEqual((launchable.get("type"), launchable.text),
                          ("desktop-id", os.path.basename(DESKTOP_ENTRY)))
         self.assertEqual(component.findtext("project_license"), "MIT")
+        self.assertEqual(component.findtext("id"), APP_ID)
+        # Software centres that knew the entry by its earlier name find it under the new one.
+        self.assertIn("glyphstrip.desktop", [p.text for p in component.iterfind("provides/id")])
 
     def check_manual_page(self, root):
         with gzip.open(os.path.join(root, MANUAL_PAGE)) as page:
@@ -330,8 +334,9 @@ class InstallTest(InstalledProgramTestCase):
                        timeout=30)
         entry = desktop_entry(os.path.join(root, DESKTOP_ENTRY))
         for key, value in {"Type": "Application", "Name": "glyphstrip", "Exec": "glyphstrip",
-                           "Icon": "glyphstrip", "StartupWMClass": "glyphstrip",
-                           "StartupNotify": "true"}.items():
+                           "Icon": APP_ID, "StartupWMClass": APP_ID, "StartupNotify": "true",
+                           # Menus and docks that pinned the entry by its earlier name keep it.
+                           "X-Flatpak-RenamedFrom": "glyphstrip.desktop;"}.items():
             self.assertEqual(entry.get(key), value, key)
         self.assertTrue(entry.get("Categories"))
         self.check_desktop_files(root)
@@ -508,7 +513,7 @@ class WaylandTest(NestedWestonTestCase):
         window = self.x.wait_until(self.find_program_window, "the window on XWayland")
         window_class = subprocess.run(["xprop", "-id", str(window), "WM_CLASS"], env=self.env,
                                       capture_output=True, timeout=10).stdout.decode()
-        self.assertIn('"glyphstrip", "glyphstrip"', window_class)
+        self.assertIn(f'"{APP_ID}", "{APP_ID}"', window_class)
         self.assertTrue(program.running())
         os.kill(program.pid, signal.SIGTERM)
         self.assertEqual(program.wait(), 0, program.stderr()[-2000:])
@@ -537,7 +542,7 @@ class NativeWaylandTest(NestedWestonTestCase):
 
     def test_program_runs_as_a_wayland_client_and_ends_with_zero_on_sigterm(self):
         program = self.start_program()
-        self.wait_for_stderr(program, r'set_app_id\("glyphstrip"\)', "the app id")
+        self.wait_for_stderr(program, re.escape(f'set_app_id("{APP_ID}")'), "the app id")
         self.wait_for_stderr(program, r'set_title\("Form1"\)', "the window title")
         self.wait_for_stderr(program, r"wl_surface@\d+\.attach\(wl_buffer@", "a frame")
         self.assertTrue(program.running())

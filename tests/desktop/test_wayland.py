@@ -85,7 +85,7 @@ class SwayTest(SwayTestCase):
     def test_the_window_is_form1_at_its_stored_size_with_the_app_id(self):
         self.start_program()
         self.assertEqual((self.window.width, self.window.height), (572, 54))
-        self.assertEqual(self.window.app_id, "glyphstrip")
+        self.assertEqual(self.window.app_id, "org.glyphstrip.glyphstrip")
         image = self.wayland.capture(self.window)
         self.assertEqual((image.width, image.height), (572, 54))
         self.assertEqual(image.pixel(571, 53), BUTTON_FACE)
@@ -369,7 +369,7 @@ class WestonHeadlessTest(unittest.TestCase):
         self.addCleanup(program.kill)
         x11harness.wait_until(lambda: re.search(r"wl_surface@\d+\.attach\(wl_buffer@",
                                                 program.stderr()), "a frame")
-        self.assertIn('set_app_id("glyphstrip")', program.stderr())
+        self.assertIn('set_app_id("org.glyphstrip.glyphstrip")', program.stderr())
         os.kill(program.pid, signal.SIGTERM)
         self.assertEqual(program.wait(), 0, program.stderr()[-2000:])
 

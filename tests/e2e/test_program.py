@@ -95,7 +95,7 @@ class ProgramTest(unittest.TestCase):
     def test_window_is_form1_at_its_stored_size_and_closing_ends_with_zero(self):
         geometry = self.x.geometry(self.window)
         self.assertEqual((geometry["width"], geometry["height"]), (572, 54))
-        self.assertIn('"glyphstrip"', self.x.property(self.window, "WM_CLASS"))
+        self.assertIn('"org.glyphstrip.glyphstrip"', self.x.property(self.window, "WM_CLASS"))
         self.assertIn("Icon (32 x 32)", self.x.property(self.window, "_NET_WM_ICON"))
         image = self.wait_for(lambda image: image.pixel(5, 5) == WHITE, "the white square")
         self.assertEqual(image.pixel(9, 9), WHITE)

@@ -13,13 +13,16 @@
 
 namespace {
 
-// The window class, matching the desktop entry's name.
-constexpr const char* AppId = "glyphstrip";
+// The application's one id: its X11 window class and Wayland app id, the name of its desktop
+// entry and icon, and its AppStream id.
+constexpr const char* AppId = "org.glyphstrip.glyphstrip";
+// The folder the program keeps its cache in, under the user's cache directory.
+constexpr const char* CacheFolder = "glyphstrip";
 
 // The system's fonts, with the faces chosen kept in the user's cache between runs: a start whose
 // font configuration has not changed reads them there rather than loading the configuration.
 std::unique_ptr<gdi::FontSystem> ProgramFonts() {
-    if (const auto cache = base::UserCacheDirectory(AppId))
+    if (const auto cache = base::UserCacheDirectory(CacheFolder))
         return gdi::FontSystem::FromSystemConfigRemembered(*cache / "font-choices");
     return gdi::FontSystem::FromSystemConfig();
 }
