@@ -387,6 +387,23 @@ class PackageTest(InstalledProgramTestCase):
         self.check_installed_program_runs(root)
 
     @needs.installed("lintian")
+    @unittest.skipUnless(os.path.exists("/usr/libexec/appstreamcli-compose"),
+                         "appstreamcli compose needs the appstream-compose package")
+    def test_software_centres_get_the_icon_at_every_size_they_show(self):
+        root = os.path.join(self.work, "compose-root")
+        subprocess.run(["dpkg-deb", "-x", self.package, root], check=True, timeout=60)
+        self.addCleanup(shutil.rmtree, root)
+        result = os.path.join(self.work, "compose-result")
+        self.addCleanup(shutil.rmtree, result, ignore_errors=True)
+        subprocess.run(["appstreamcli", "compose", "--no-net", "--origin", "glyphstrip",
+                        "--result-root", result, root], check=True, capture_output=True,
+                       timeout=120)
+        icons = os.path.join(result, "usr/share/swcatalog/icons/glyphstrip")
+        for size in (48, 64, 128):
+            with self.subTest(size=size):
+                self.assertTrue(os.path.isfile(os.path.join(icons, f"{size}x{size}",
+                                                            f"{APP_ID}.png")))
+
     def test_lintian_finds_no_error_and_no_warning(self):
         result = subprocess.run(["lintian", "--fail-on", "error,warning", self.package],
                                 capture_output=True, timeout=240)
