@@ -25,8 +25,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the backend uses.
 # fontconfig likewise is loaded only once a question about fonts reaches it, which a start
 # that draws from the kept font choices never asks; every other start needs it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libwayland-client0 (>= 1.20.0), libxkbcommon0 (>= 0.5.0), libfontconfig1 (>= 2.11.91), fonts-noto-cjk")
+# The text needs one font with all of its Chinese characters, simplified and traditional, and
+# its kana: each of these draws all 17 glyphs. Noto Sans CJK, the first, is the one apt
+# installs where none of the others is there already.
+set(GLYPHSTRIP_CJK_FONTS fonts-noto-cjk fonts-wqy-microhei fonts-wqy-zenhei fonts-droid-fallback
+    fonts-arphic-uming fonts-arphic-ukai)
+list(JOIN GLYPHSTRIP_CJK_FONTS " | " GLYPHSTRIP_CJK_FONT)
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS "libwayland-client0 (>= 1.20.0)"
+    "libxkbcommon0 (>= 0.5.0)" "libfontconfig1 (>= 2.11.91)" "${GLYPHSTRIP_CJK_FONT}")
 # libsystemd is loaded at run time for the accessibility bus, so dpkg-shlibdeps cannot see it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libsystemd0")
 # Two builds of one source give the same package: cpack reads the time every member carries

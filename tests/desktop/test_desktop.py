@@ -373,6 +373,10 @@ class PackageTest(InstalledProgramTestCase):
                      "libwayland-client0", "libxkbcommon0", "libfreetype6", "libfontconfig1",
                      "libexpat1", "libc6", "fonts-noto-cjk"):
             self.assertIn(name, depends)
+        # Any of the fonts that draw the whole text will do; Noto Sans CJK is the one named first.
+        self.assertIn("fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei | "
+                      "fonts-droid-fallback | fonts-arphic-uming | fonts-arphic-ukai",
+                      self.field("Depends"))
         self.assertIn("fonts-dejavu-core", self.field("Recommends"))
         self.assertIn("libsystemd0", self.field("Recommends"))
 
