@@ -408,11 +408,11 @@ class PackageTest(InstalledProgramTestCase):
                 self.assertTrue(os.path.isfile(os.path.join(icons, f"{size}x{size}",
                                                             f"{APP_ID}.png")))
 
-    def test_lintian_finds_no_error_and_no_warning(self):
-        result = subprocess.run(["lintian", "--fail-on", "error,warning", self.package],
+    def test_lintian_finds_nothing_even_pedantic(self):
+        result = subprocess.run(["lintian", "--pedantic", "-I", "--fail-on",
+                                 "error,warning,info,pedantic", self.package],
                                 capture_output=True, timeout=240)
-        tags = result.stdout.decode().splitlines()
-        self.assertEqual([tag for tag in tags if tag[:2] in ("E:", "W:")], [])
+        self.assertEqual(result.stdout.decode().splitlines(), [])
         self.assertEqual(result.returncode, 0, result.stderr.decode())
 
     def test_dpkg_installs_runs_and_removes_the_program_in_a_root_of_its_own(self):
