@@ -32,13 +32,15 @@ function(glyphstrip_unittest_methods out_var script)
     set(${out_var} "${${cached}}" PARENT_SCOPE)
 endfunction()
 
-# glyphstrip_e2e_tests(PREFIX SCRIPT [INTERPRETER python] [ENVIRONMENT env...]): one CTest entry
-# PREFIX.Class.test_method per unittest test that SCRIPT defines, each run on its own, so they
-# run in parallel and a failure names its test. A test added to the script is never left out.
+# glyphstrip_e2e_tests(PREFIX SCRIPT [INTERPRETER python] [RESOURCE_LOCK name]
+#                      [ENVIRONMENT env...]): one CTest entry PREFIX.Class.test_method per unittest
+# test that SCRIPT defines, each run on its own, so they run in parallel (but never two that hold
+# the same RESOURCE_LOCK) and a failure names its test. A test added to the script is never left
+# out.
 # A test skipped (unittest.SkipTest, as the harnesses raise when a server or tool is missing) is
 # reported to CTest as skipped, with its reason in the output.
 function(glyphstrip_e2e_tests prefix script)
-    cmake_parse_arguments(ARG "" "INTERPRETER" "ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "" "INTERPRETER;RESOURCE_LOCK" "ENVIRONMENT" ${ARGN})
     if(NOT ARG_INTERPRETER)
         set(ARG_INTERPRETER ${Python3_EXECUTABLE})
     endif()
@@ -53,5 +55,8 @@ function(glyphstrip_e2e_tests prefix script)
             SKIP_RETURN_CODE ${GLYPHSTRIP_TEST_SKIPPED}
             LABELS e2e
             ENVIRONMENT "${ARG_ENVIRONMENT};X11_SEND_DELETE_WINDOW=$<TARGET_FILE:x11_send_delete_window>")
+        if(ARG_RESOURCE_LOCK)
+            set_tests_properties(${prefix}.${test} PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+        endif()
     endforeach()
 endfunction()

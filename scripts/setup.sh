@@ -16,6 +16,7 @@ packages=(
     desktop-file-utils weston xwayland openbox
     libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype mutter kwin-wayland
     libsystemd-dev at-spi2-core python3-pyatspi dbus-daemon dbus-bin
+    orca speech-dispatcher xfwm4
 )
 
 missing=()

@@ -94,6 +94,12 @@ void Announcer::Note(const vcl::TControl& control, vcl::AccessibleChange change)
     }
 }
 
+void Announcer::RetellFocus() {
+    active_ = nullptr;
+    focused_ = nullptr;
+    focusMoved_ = true;
+}
+
 void Announcer::Forget(const vcl::TControl& control) {
     known_.erase(&control);
     pending_.erase(&control);

@@ -25,6 +25,9 @@ public:
 
     void Note(const vcl::TControl& control, vcl::AccessibleChange change);
     void NoteFocus() { focusMoved_ = true; }
+    // The active window and its focused control are told at the next collection as if they had
+    // just come: what a reader that has only now learnt of the application needs first.
+    void RetellFocus();
     // The control is being destroyed; nothing more is said of it.
     void Forget(const vcl::TControl& control);
     // What changed since the last call, in the order it is to be told.

@@ -220,6 +220,10 @@ int AtspiBridge::Embedded(sd_bus_message* reply, void* context, sd_bus_error*) {
         bridge.sd_->sd_bus_message_read(reply, "(so)", &name, &path) >= 0) {
         bridge.desktopName_ = name;
         bridge.desktopPath_ = path;
+        // A reader follows only the application whose window it has seen activated; the window
+        // was activated before the registry knew of the application.
+        bridge.announcer_.RetellFocus();
+        bridge.DispatchEnded();
     }
     return 0;
 }

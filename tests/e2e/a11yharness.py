@@ -105,14 +105,16 @@ class AccessibilityBus(x11harness.Started):
         env.update(extra or {})
         return env
 
-    def start(self):
+    def start(self, launcher_env=None):
+        """Starts the bus and the launcher, with `launcher_env` added to the launcher's
+        environment."""
         needs.programs("dbus-send")
         launcher = launcher_path()
         self._log = tempfile.TemporaryFile()
         self._bus = UserBus(stderr=self._log, timeout=self.timeout)
         self.address = self._bus.address
         self._launcher = subprocess.Popen(
-            [launcher, "--launch-immediately"], env=self.env(),
+            [launcher, "--launch-immediately"], env=self.env(launcher_env),
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, start_new_session=True)
         x11harness.wait_until(self.has_accessibility_bus, "the accessibility bus", self.timeout)
 

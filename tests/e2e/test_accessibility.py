@@ -195,7 +195,7 @@ class AccessibilityTest(unittest.TestCase):
                                          None), "the error box")
         self.x.focus(self.x.find_window(name))
         self.assertEqual(box.name, name)
-        self.assertEqual(box.description, "Tick 1 failed.")
+        self.assertEqual(box.description, "", "the message is read once, as the label's text")
         message = self.child(box, "label")
         self.assertEqual(message.queryText().getText(0, -1), "Tick 1 failed.")
         ok = self.child(box, "push button", "OK")

@@ -45,7 +45,6 @@ TMessageForm::TMessageForm(const std::string& caption, const std::string& messag
 AccessibleDescription TMessageForm::Describe() const {
     AccessibleDescription description = TForm::Describe();
     description.Role = AccessibleRole::Alert;
-    description.Description = message_;
     return description;
 }
 

@@ -23,7 +23,8 @@ public:
     const UnicodeString& Message() const { return message_; }
     TMsgDlgType DialogType() const { return type_; }
 
-    // An alert named by its caption and described by its message.
+    // An alert named by its caption. The message is its label's text, which a screen reader
+    // reads with the alert; as its description too it would be read twice.
     AccessibleDescription Describe() const override;
 
 protected:

@@ -1,0 +1,196 @@
+"""Orca, the screen reader, on a private X server with a window manager and a private
+accessibility bus (a11yharness), for tests of what a blind user hears:
+
+    with ScreenReader() as reader:
+        reader.run(["./glyphstrip"])
+        reader.wait_for_speech(["Form1 frame.", "Button1 push button."])
+
+Orca speaks through a speech-dispatcher of its own on a private socket, whose one voice runs a
+command that does nothing and whose sound would go to ALSA's null device. What Orca says is read
+from its debug file, its "SPEECH OUTPUT" lines; the file is a pseudo-terminal, so that Orca writes
+each line as it comes instead of when its buffer fills. Settings, caches and runtime files live in
+a directory of the reader's own; at the end every process started here is ended. Needs orca,
+speech-dispatcher and xfwm4, besides what x11harness and a11yharness need, and no other Orca of
+the same user running: Orca runs once per user.
+"""
+
+import os
+import re
+import subprocess
+import tempfile
+import threading
+import tty
+import unittest
+
+import a11yharness
+import needs
+import x11harness
+
+# Orca takes seconds to start and to act on events on a busy machine.
+TIMEOUT = 30.0
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(\{.*\})?$")
+READY = "Screen reader on."
+
+SPEECHD_CONFIG = """AddModule "silent" "sd_generic" "silent.conf"
+DefaultModule silent
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+"""
+# The generic module runs this command for every message: nothing is synthesised.
+SILENT_MODULE = """GenericExecuteSynth "true"
+AddVoice "en" "MALE1" "silent"
+"""
+
+
+class DebugRecord:
+    """The lines Orca writes to its debug file, read from a pseudo-terminal as they come."""
+
+    def __init__(self):
+        self._master, slave = os.openpty()
+        tty.setraw(slave)
+        self.path = os.ttyname(slave)
+        self._slave = slave
+        self._lock = threading.Lock()
+        self._lines = []
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self._master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *complete, pending = pending.split(b"\n")
+            with self._lock:
+                self._lines.extend(line.decode("utf-8", "replace") for line in complete)
+
+    def lines(self):
+        with self._lock:
+            return list(self._lines)
+
+    def close(self):
+        os.close(self._slave)
+        os.close(self._master)
+        self._reader.join(5)
+
+
+class ScreenReader(x11harness.Started):
+    """Xvfb with xfwm4, the accessibility bus, speech-dispatcher and Orca, started in that
+    order. Programs run with run() find all of them."""
+
+    def __init__(self, timeout=TIMEOUT):
+        self.timeout = timeout
+        self.x = x11harness.XServer(timeout=timeout)
+        self.bus = None
+        self._home = None
+        self._record = None
+        self._processes = []
+
+    def start(self):
+        needs.programs("orca", "speech-dispatcher", "xfwm4", "pgrep")
+        # Orca refuses to start beside another Orca of the same user.
+        if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                          stdout=subprocess.DEVNULL).returncode == 0:
+            raise unittest.SkipTest("another Orca of this user is running")
+        self._home = tempfile.TemporaryDirectory(prefix="reader")
+        home = self._home.name
+        self.x.start_server()
+        self.bus = a11yharness.AccessibilityBus(self.x)
+        self.bus.start(self._private())
+        self._spawn(["xfwm4", "--compositor=off", "--sm-client-disable"])
+        self.x.wait_until(self._window_manager_running, "the window manager")
+        self._spawn(["speech-dispatcher", "--run-single", "--timeout", "0",
+                     "--config-dir", self._speechd_config(), "--socket-path",
+                     os.path.join(home, "speechd.sock"), "--log-dir", home])
+        self._record = DebugRecord()
+        self._spawn(["orca", f"--debug-file={self._record.path}"])
+        self.wait_for_speech([READY])
+
+    def _window_manager_running(self):
+        root = self.x.tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).decode()
+        return "window id" in root
+
+    def _private(self):
+        """The environment that keeps every program's settings and files in the reader's
+        directory: settings in memory, speech on the private socket."""
+        home = self._home.name
+        return {
+            "HOME": home,
+            "XDG_CONFIG_HOME": os.path.join(home, "config"),
+            "XDG_DATA_HOME": os.path.join(home, "data"),
+            "XDG_CACHE_HOME": os.path.join(home, "cache"),
+            "XDG_RUNTIME_DIR": home,
+            "GSETTINGS_BACKEND": "memory",
+            "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(home, "speechd.sock"),
+        }
+
+    def _speechd_config(self):
+        directory = os.path.join(self._home.name, "speech-dispatcher")
+        os.makedirs(os.path.join(directory, "modules"))
+        with open(os.path.join(directory, "speechd.conf"), "w", encoding="utf-8") as file:
+            file.write(SPEECHD_CONFIG)
+        with open(os.path.join(directory, "modules", "silent.conf"), "w",
+                  encoding="utf-8") as file:
+            file.write(SILENT_MODULE)
+        return directory
+
+    def env(self, extra=None):
+        env = self.bus.env(self._private())
+        env.update(extra or {})
+        return env
+
+    def _spawn(self, argv):
+        log = tempfile.TemporaryFile()
+        process = subprocess.Popen(argv, env=self.env(), stdin=subprocess.DEVNULL, stdout=log,
+                                   stderr=log, start_new_session=True)
+        self._processes.append((process, log))
+
+    def run(self, argv):
+        """Starts a program on the reader's display and bus."""
+        return self.x.run(argv, self.env())
+
+    def spoken(self):
+        """Everything Orca has said so far, one utterance a line."""
+        return [match.group(1) for match in map(SPEECH.search, self._record.lines()) if match]
+
+    def debug_lines(self):
+        return self._record.lines()
+
+    def wait_for_speech(self, utterances, start=0):
+        """Waits until Orca has said `utterances` in that order (others may come between) from
+        utterance number `start` on; returns the number of the utterance after the last."""
+
+        def said():
+            spoken = self.spoken()
+            at = start
+            for utterance in utterances:
+                try:
+                    at = spoken.index(utterance, at) + 1
+                except ValueError:
+                    return None
+            return at
+
+        return x11harness.wait_until(
+            said, f"Orca to say {utterances!r}; it said {self.spoken()[start:]!r}", self.timeout)
+
+    def stop(self):
+        self.x.stop_programs()
+        for process, log in reversed(self._processes):
+            a11yharness.end_group(process, self.timeout)
+            log.close()
+        self._processes = []
+        if self._record is not None:
+            self._record.close()
+            self._record = None
+        if self.bus is not None:
+            self.bus.stop()
+            self.bus = None
+        self.x.stop_server()
+        if self._home is not None:
+            self._home.cleanup()
+            self._home = None
