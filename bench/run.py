@@ -15,6 +15,7 @@ import argparse
 import json
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -206,7 +207,8 @@ def measured_idle(server, program, window, click, ticking, seconds):
     server.wait_until(lambda: time.monotonic() >= end, "the end of the idle window", seconds + 5)
     elapsed = time.monotonic() - start
     result = ((proc_cpu_seconds(program.pid) - cpu) / elapsed * 100,
-              (proc_wakeups(program.pid) - wakeups) / elapsed)
+              (proc_wakeups(program.pid) - wakeups) / elapsed,
+              proc_private_dirty_kib(program.pid))
     program.kill()
     return result
 
@@ -218,8 +220,28 @@ def idle_cost(x, argv, title, ticking, seconds, env=None):
 
 
 def medians(samples):
-    """The median of each figure over samples of (CPU share, wake-ups per second)."""
-    return tuple(statistics.median(sample[i] for sample in samples) for i in range(2))
+    """The median of each figure over samples of (CPU share, wake-ups per second, private dirty
+    memory)."""
+    return tuple(statistics.median(sample[i] for sample in samples) for i in range(3))
+
+
+def per_tick_us(cpu_share):
+    """Microseconds of CPU per tick from a share of one core (percent) while ticking."""
+    return cpu_share / 100 * 1e6 / TICKS_PER_SECOND
+
+
+def proc_private_dirty_kib(pid):
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        return int(re.search(r"Private_Dirty:\s+(\d+)", rollup.read()).group(1))
+
+
+def kept_choices(x, first_frame, argv):
+    """A private cache directory with the font choices a first start of `argv` kept, so that the
+    starts measured read choices made by the same build (a cache shared with other builds holds
+    whichever wrote last)."""
+    cache = tempfile.mkdtemp(prefix="glyphstrip-bench-")
+    start_up(x, first_frame, argv, "Form1", {"XDG_CACHE_HOME": cache})
+    return cache
 
 
 def start_up(x, first_frame, argv, title, env=None, refresh=True):
@@ -265,24 +287,32 @@ def desktop_section(table, build, args):
     ours = [executable(build, "app", "glyphstrip")]
     gtk = executable(build, "bench", "peers", "gtk_strip_window")
     first_frame = executable(build, "bench", "startup", "first_frame")
+    tick_floor = executable(build, "bench", "floors", "tick_floor")
     with x11harness.XServer(timeout=30) as x:
         table.section(f"4. idle over {args.idle_seconds:g} s under Xvfb: CPU of one core, wake-ups"
                       f" (medians of {args.idle_rounds} interleaved rounds)")
         for label, ticking in (("timer running", True), ("timer off", False)):
             # The programs take turns, so that a change in the machine's load falls on all.
             samples, peer_samples, against_samples = [], [], []
+            glyph_floors, timer_floors = [], []
             for _ in range(args.idle_rounds):
                 samples.append(idle_cost(x, ours, "Form1", ticking, args.idle_seconds))
+                if ticking:
+                    glyph_floors.append(idle_cost(x, [tick_floor, "--glyphs"], "TickFloor", True,
+                                                  args.idle_seconds))
+                    # It ticks from the start and draws nothing to wait for.
+                    timer_floors.append(idle_cost(x, [tick_floor], "TickFloor", False,
+                                                  args.idle_seconds))
                 if gtk:
                     peer_samples.append(idle_cost(x, [gtk], "GtkStrip", ticking,
                                                   args.idle_seconds, GTK_ENV))
                 if args.against:
                     against_samples.append(idle_cost(x, [args.against], "Form1", ticking,
                                                      args.idle_seconds))
-            cpu, wakes = medians(samples)
+            cpu, wakes, dirty = medians(samples)
             peer, ratio, peer_cpu = "skipped (not built)", "", None
             if gtk:
-                peer_cpu, peer_wakes = medians(peer_samples)
+                peer_cpu, peer_wakes, _ = medians(peer_samples)
                 peer = f"{peer_cpu:.3f}%, {peer_wakes:.1f}/s"
             if not ticking:
                 table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer, "", "0 wake-ups", wakes == 0)
@@ -295,8 +325,20 @@ def desktop_section(table, build, args):
                 per_tick = wakes / TICKS_PER_SECOND
                 # A wake-up that falls outside the measured window's ends blurs the count.
                 table.add("  wake-ups per tick", f"{per_tick:.2f}", goal="1", met=per_tick <= 1.05)
+                glyph_cpu, _, glyph_dirty = medians(glyph_floors)
+                timer_cpu = medians(timer_floors)[0]
+                table.add("  CPU per tick", f"{per_tick_us(cpu):.0f} us",
+                          f"glyph floor {per_tick_us(glyph_cpu):.0f} us",
+                          f"{cpu / max(glyph_cpu, 1e-6):.2f}x the floor", "<= 1.15x the floor",
+                          cpu <= glyph_cpu * 1.15)
+                if peer_cpu:
+                    table.add("    GTK, bare 200 ms timer", f"{per_tick_us(peer_cpu):.0f} us",
+                              f"{per_tick_us(timer_cpu):.0f} us")
+                table.add("  Private_Dirty while ticking", f"{dirty} KiB",
+                          f"glyph floor {glyph_dirty} KiB", f"{dirty / glyph_dirty:.2f}x the floor",
+                          "<= 1.25x the floor", dirty <= glyph_dirty * 1.25)
             if args.against:
-                against_cpu, against_wakes = medians(against_samples)
+                against_cpu, against_wakes, _ = medians(against_samples)
                 table.add(f"  against: {label}", f"{cpu:.3f}%, {wakes:.1f}/s",
                           f"{against_cpu:.3f}%, {against_wakes:.1f}/s",
                           f"{cpu / max(against_cpu, 1e-6):.2f} x" if ticking else "")
@@ -307,9 +349,15 @@ def desktop_section(table, build, args):
             return
         floor = executable(build, "bench", "startup", "xcb_floor_window")
         # The three take turns, so that a change in the machine's load falls on all of them.
-        samples, peer_samples, floors, colds = [], [], [], []
+        samples, peer_samples, floors, colds, against = [], [], [], [], []
+        kept = {"XDG_CACHE_HOME": kept_choices(x, first_frame, ours)}
+        if args.against:
+            against_kept = {"XDG_CACHE_HOME": kept_choices(x, first_frame, [args.against])}
         for _ in range(args.starts):
-            samples.append(start_up(x, first_frame, ours, "Form1"))
+            samples.append(start_up(x, first_frame, ours, "Form1", kept))
+            if args.against:
+                against.append(start_up(x, first_frame, [args.against], "Form1", against_kept,
+                                        refresh=False))
             with tempfile.TemporaryDirectory() as nothing_kept:
                 colds.append(start_up(x, first_frame, ours, "Form1",
                                       {"XDG_CACHE_HOME": nothing_kept}, refresh=False))
@@ -330,21 +378,27 @@ def desktop_section(table, build, args):
         table.add("  first start (no font choices kept)",
                   f"{statistics.median(c[0] for c in colds):.1f} ms")
         if floors:
+            first = statistics.median(s[0] for s in samples)
+            floor_first = statistics.median(f[0] for f in floors)
             table.add("  floor: bare XCB window + SHM",
-                      f"{statistics.median(f[0] for f in floors):.1f} ms, "
+                      f"{floor_first:.1f} ms, "
                       f"{statistics.median(f[1] for f in floors):.0f} KiB, "
-                      f"{statistics.median(f[3] for f in floors):.0f} libraries")
+                      f"{statistics.median(f[3] for f in floors):.0f} libraries",
+                      ratio=f"{first / floor_first:.2f}x the floor", goal="<= 1.5x the floor",
+                      met=first <= floor_first * 1.5)
+        if against:
+            table.add("  against: exec to first frame",
+                      f"{statistics.median(s[0] for s in samples):.1f} ms",
+                      f"{statistics.median(a[0] for a in against):.1f} ms")
+        shutil.rmtree(kept["XDG_CACHE_HOME"])
+        if args.against:
+            shutil.rmtree(against_kept["XDG_CACHE_HOME"])
 
 
 # A window resized to 4K by another client and back.
 
 LARGE = (3840, 2160)
 SMALL = (572, 54)
-
-
-def proc_private_dirty_kib(pid):
-    with open(f"/proc/{pid}/smaps_rollup") as rollup:
-        return int(re.search(r"Private_Dirty:\s+(\d+)", rollup.read()).group(1))
 
 
 def settle(server, seconds, what):
