@@ -46,6 +46,9 @@ struct Event {
         Resized,     // the client area has a new size: Width x Height
         FocusGained, // the window has the keyboard focus: it is the active window now
         FocusLost,   // the window no longer has the keyboard focus
+        // The keyboard's mapping changed while the window had the focus: a key held down may
+        // come up under another code or meaning, so no key counts as held any more.
+        KeymapChanged,
         CloseRequested,
     };
 

@@ -1,6 +1,8 @@
-// Input that the window's loss of the keyboard focus cuts short, on the real main form.
+// Input that the window's loss of the keyboard focus, or a change of the keyboard's mapping,
+// cuts short, on the real main form.
 #include "support/ProgramFixture.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,7 +18,8 @@ constexpr int BesideButton = 68;
 
 struct Case {
     std::string Name;
-    std::vector<wsi::Event> Script; // FocusLost where another window takes the focus
+    // FocusLost where another window takes the focus, KeymapChanged where the mapping changes
+    std::vector<wsi::Event> Script;
     int Clicks;
     bool PressedAfter;
 };
@@ -40,6 +43,7 @@ bool IsMouse(const wsi::Event& event) {
 }
 
 const wsi::Event FocusLost{.Type = Kind::FocusLost};
+const wsi::Event KeymapChanged{.Type = Kind::KeymapChanged};
 const wsi::Event SpaceDown = Key(Kind::KeyDown);
 const wsi::Event SpaceUp = Key(Kind::KeyUp);
 const wsi::Event LeftDown = Mouse(Kind::MouseDown, OnButton, wsi::LeftButtonDown);
@@ -65,11 +69,19 @@ const Case Cases[] = {
      {LeftDown, SpaceDown, FocusLost, SpaceUp, LeftUpInside},
      1,
      false},
+    // A new mapping (xmodmap, a layout switch) may report the release under another code.
+    {"SpaceHeldAcrossAKeymapChange", {SpaceDown, KeymapChanged}, 0, false},
+    {"SpaceReleasedAfterAKeymapChange", {SpaceDown, KeymapChanged, SpaceUp}, 0, false},
+    {"SpaceHeldAgainAfterAKeymapChangeClicks",
+     {SpaceDown, KeymapChanged, SpaceUp, SpaceDown, SpaceUp},
+     1,
+     false},
+    {"MouseHeldAcrossAKeymapChangeStillDecides", {LeftDown, KeymapChanged, LeftUpInside}, 1, false},
 };
 
 class FocusLossTest : public ProgramFixture, public testing::WithParamInterface<Case> {};
 
-TEST_P(FocusLossTest, APressCutShortByFocusLossIsCancelled) {
+TEST_P(FocusLossTest, APressCutShortByFocusLossOrAKeymapChangeIsCancelled) {
     int clicks = 0;
     Form1->Button1->OnClick = [&](vcl::TObject*) { ++clicks; };
     ASSERT_TRUE(Form1->Button1->Focused());
@@ -81,14 +93,22 @@ TEST_P(FocusLossTest, APressCutShortByFocusLossIsCancelled) {
         }
         if (event.Type == Kind::FocusLost)
             screen_.LoseFocus();
+        else if (event.Type == Kind::KeymapChanged)
+            screen_.ChangeKeymap();
         else
             screen_.Push(event);
         Settle();
     }
     EXPECT_EQ(clicks, GetParam().Clicks);
     EXPECT_EQ(Form1->Button1->Pressed(), GetParam().PressedAfter);
-    EXPECT_FALSE(Form1->Button1->Focused()) << "the window is no longer active";
     EXPECT_EQ(Form1->ActiveControl(), Form1->Button1) << "the button keeps the form's focus";
+    const auto& script = GetParam().Script;
+    if (std::none_of(script.begin(), script.end(),
+                     [](const wsi::Event& e) { return e.Type == Kind::FocusLost; })) {
+        EXPECT_TRUE(Form1->Button1->Focused()) << "a keymap change leaves the window active";
+        return;
+    }
+    EXPECT_FALSE(Form1->Button1->Focused()) << "the window is no longer active";
     screen_.GainFocus();
     Settle();
     EXPECT_TRUE(Form1->Button1->Focused()) << "and has it again once the window is active";

@@ -37,6 +37,8 @@ const char* KindName(wsi::Event::Kind kind) {
         return "FocusGained";
     case Kind::FocusLost:
         return "FocusLost";
+    case Kind::KeymapChanged:
+        return "KeymapChanged";
     case Kind::CloseRequested:
         return "CloseRequested";
     }

@@ -287,6 +287,38 @@ TEST_F(X11WindowTest, KeysComeWithTheModifiersHeldOnceTheyHappen) {
     }
 }
 
+TEST_F(X11WindowTest, AMappingChangeIsReportedToTheWindowTheKeysWentTo) {
+    X11WindowSystem system(server_.Display());
+    const auto other = system.CreateWindow(Params(40, 40));
+    const auto window = system.CreateWindow(Params(100, 100));
+    window->Show();
+    ASSERT_TRUE(WaitFor(system, Kind::Exposed));
+    xcb_connection_t* connection = client_.Connection();
+    const xcb_keycode_t first = xcb_get_setup(connection)->min_keycode;
+    const auto remap = [&](xcb_keysym_t keysym) {
+        xcb_change_keyboard_mapping(connection, 1, first, 1, &keysym);
+        client_.Sync();
+    };
+    remap(0x62);
+    int early = 0;
+    const wsi::Millis quiet = system.Now() + 300;
+    while (const auto event = system.WaitEvent(quiet))
+        early += event->Type == Kind::KeymapChanged;
+    EXPECT_EQ(early, 0) << "no key went anywhere yet";
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, IdOf(*window), XCB_CURRENT_TIME);
+    constexpr std::uint32_t Space = 0x20;
+    client_.Key(Space, true);
+    ASSERT_TRUE(WaitFor(system, Kind::KeyDown));
+    remap(0x63);
+    const auto changed = WaitFor(system, Kind::KeymapChanged);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->Target, window.get());
+    client_.Key(Space, false);
+    const auto up = WaitFor(system, Kind::KeyUp);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->KeyCode, wsi::Key::Space) << "keys are read with the new mapping";
+}
+
 TEST_F(X11WindowTest, ButtonsMotionAndLeavingCarryTheButtonsHeldAndTheWheelIsIgnored) {
     X11WindowSystem system(server_.Display());
     const auto window = system.CreateWindow(Params(100, 100));

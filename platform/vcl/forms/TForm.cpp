@@ -431,6 +431,11 @@ void TForm::HandleEvent(const wsi::Event& event) {
     case Kind::FocusLost:
         WindowDeactivated();
         break;
+    case Kind::KeymapChanged:
+        // A held key's release may never come as that key; the window stays active.
+        if (activeControl_ != nullptr)
+            activeControl_->CancelKeys();
+        break;
     case Kind::CloseRequested:
         Close();
         break;

@@ -130,6 +130,10 @@ void HeadlessWindowSystem::GainFocus(HeadlessWindowRecord* window) {
     Script(now_, MakeEvent(Event::Kind::FocusGained), window);
 }
 
+void HeadlessWindowSystem::ChangeKeymap(HeadlessWindowRecord* window) {
+    Script(now_, MakeEvent(Event::Kind::KeymapChanged), window);
+}
+
 void HeadlessWindowSystem::Resize(int width, int height, HeadlessWindowRecord* window) {
     HeadlessWindowRecord* target = window ? window : FirstOpenWindow();
     if (!target || !target->IsOpen()) {

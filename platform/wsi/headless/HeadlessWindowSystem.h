@@ -63,6 +63,8 @@ public:
     void LoseFocus(HeadlessWindowRecord* window = nullptr);
     // The window gets the keyboard focus back: FocusGained, delivered now.
     void GainFocus(HeadlessWindowRecord* window = nullptr);
+    // The keyboard's mapping changes while the window has the focus: KeymapChanged, now.
+    void ChangeKeymap(HeadlessWindowRecord* window = nullptr);
     // A user resize: Resized is queued, and the window takes the new size and new pixels when
     // it is delivered; a resize to the size the window has then is not reported. Throws
     // std::logic_error when there is no open window.

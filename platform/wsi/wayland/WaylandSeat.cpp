@@ -90,11 +90,8 @@ void WaylandSeat::Capabilities(std::uint32_t capabilities) {
             .keymap =
                 [](void* self, wl_keyboard*, std::uint32_t format, std::int32_t descriptor,
                    std::uint32_t size) {
-                    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
-                        SeatOf(self).keyboardMap_.Load(descriptor, size);
-                    } else {
-                        SeatOf(self).keyboardMap_.Load(descriptor, 0);
-                    }
+                    SeatOf(self).KeymapChanged(
+                        descriptor, format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 ? size : 0);
                 },
             .enter = [](void* self, wl_keyboard*, std::uint32_t, wl_surface* surface,
                         wl_array*) { SeatOf(self).KeyboardEnter(surface); },
@@ -178,6 +175,18 @@ void WaylandSeat::KeyboardEnter(wl_surface* surface) {
     keyboardFocus_ = system_.WindowOf(surface);
     if (keyboardFocus_) {
         system_.QueueFocus(*keyboardFocus_, true);
+    }
+}
+
+void WaylandSeat::KeymapChanged(std::int32_t descriptor, std::uint32_t size) {
+    keyboardMap_.Load(descriptor, size);
+    // A new keymap while a window has the focus may come with keys held down (a layout
+    // switched by a key combination).
+    if (keyboardFocus_) {
+        Event changed;
+        changed.Type = Event::Kind::KeymapChanged;
+        changed.Target = keyboardFocus_;
+        system_.Queue(changed);
     }
 }
 

@@ -37,6 +37,8 @@ private:
                        std::uint32_t state);
     void KeyboardEnter(wl_surface* surface);
     void KeyboardLeave();
+    // Takes a keymap the compositor sent (size 0 for a format other than XKB's).
+    void KeymapChanged(std::int32_t descriptor, std::uint32_t size);
     void KeyboardKey(std::uint32_t key, std::uint32_t state);
 
     // The cursor for where the pointer is now.

@@ -79,11 +79,8 @@ std::optional<Event> EventTranslator::Translate(const xcb_generic_event_t& repor
     case XCB_DESTROY_NOTIFY:
         Destroyed(*static_cast<const xcb_destroy_notify_event_t*>(any));
         return std::nullopt;
-    case XCB_MAPPING_NOTIFY: {
-        auto mapping = *static_cast<const xcb_mapping_notify_event_t*>(any);
-        keyboard_.MappingChanged(mapping);
-        return std::nullopt;
-    }
+    case XCB_MAPPING_NOTIFY:
+        return MappingChanged(*static_cast<const xcb_mapping_notify_event_t*>(any));
     default:
         return std::nullopt;
     }
@@ -105,6 +102,7 @@ std::optional<Event> EventTranslator::Key(const xcb_key_press_event_t& report, b
     if (event) {
         if (press)
             NoteUserTime(report.event, report.time);
+        keyWindow_ = report.event;
         event->KeyCode = keyboard_.KeyOf(report.detail);
         event->Shift = AfterChange(event->Shift, keyboard_.FlagOf(report.detail), press);
     }
@@ -196,6 +194,18 @@ std::optional<Event> EventTranslator::ClientMessage(const xcb_client_message_eve
     }
     Event event = For(report.window, Event::Kind::CloseRequested);
     if (protocol != atoms_.WmDeleteWindow || event.Target == nullptr)
+        return std::nullopt;
+    return event;
+}
+
+std::optional<Event> EventTranslator::MappingChanged(xcb_mapping_notify_event_t report) {
+    keyboard_.MappingChanged(report);
+    if (report.request != XCB_MAPPING_KEYBOARD && report.request != XCB_MAPPING_MODIFIER)
+        return std::nullopt;
+    // Keys go to the window with the focus, so a key still held was pressed in the window the
+    // last key went to.
+    Event event = For(keyWindow_, Event::Kind::KeymapChanged);
+    if (event.Target == nullptr)
         return std::nullopt;
     return event;
 }

@@ -46,6 +46,7 @@ private:
     std::optional<Event> Expose(const xcb_expose_event_t& report);
     std::optional<Event> Configure(const xcb_configure_notify_event_t& report);
     std::optional<Event> ClientMessage(const xcb_client_message_event_t& report);
+    std::optional<Event> MappingChanged(xcb_mapping_notify_event_t report);
     void Destroyed(const xcb_destroy_notify_event_t& report);
     std::uint16_t Held(std::uint16_t state);
     Event For(xcb_window_t window, Event::Kind kind) const;
@@ -55,6 +56,7 @@ private:
     const Atoms& atoms_;
     Keyboard& keyboard_;
     const std::vector<X11Window*>* windows_ = nullptr;
+    xcb_window_t keyWindow_ = XCB_WINDOW_NONE; // where the last key was pressed or released
 };
 
 } // namespace x11
