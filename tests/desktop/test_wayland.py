@@ -297,6 +297,102 @@ def configured_states(log):
                                        log)]
 
 
+def pointer_position(log):
+    """The surface the pointer is over and where on it, by the program's protocol log; None
+    before the pointer first enters."""
+    place = None
+    for line in log.splitlines():
+        entered = re.search(r"wl_pointer@\d+\.enter\(\d+, wl_surface@(\d+), ([-\d.]+), ([-\d.]+)\)",
+                            line)
+        moved = re.search(r"wl_pointer@\d+\.motion\(\d+, ([-\d.]+), ([-\d.]+)\)", line)
+        if entered:
+            place = (entered.group(1), float(entered.group(2)), float(entered.group(3)))
+        elif moved and place:
+            place = (place[0], float(moved.group(1)), float(moved.group(2)))
+        elif re.search(r"wl_pointer@\d+\.leave\(", line):
+            place = None
+    return place
+
+
+@needs.installed("weston")
+class OwnFrameTest(SwayTestCase):
+    """weston nested in sway leaves decorations to its clients, as GNOME does, and hands sway's
+    pointer on: the program's own frame, used with the pointer."""
+
+    def setUp(self):
+        super().setUp()
+        self.wayland.run(["weston", "--backend=wayland-backend.so", "--use-pixman", "--no-config",
+                          "--socket=nested", "--width=800", "--height=600", "--idle-time=0"])
+        self.wayland.wait_until(
+            lambda: os.path.exists(os.path.join(self.wayland.runtime, "nested")),
+            "the nested compositor's socket")
+        self.output = self.wayland.wait_for_window(
+            lambda: next(iter(self.wayland.windows()), None), "the nested compositor's window")
+        self.program = self.wayland.run([PROGRAM], {"WAYLAND_DISPLAY": "nested",
+                                                    "WAYLAND_DEBUG": "client"})
+        self.wayland.wait_until(lambda: frame_surface(self.program.stderr()), "the own frame")
+        self.frame = frame_surface(self.program.stderr())
+        self.client = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)",
+                                self.program.stderr()).group(1)
+        self.origin = self.find_frame()
+
+    def point_at(self, x, y):
+        """Moves the pointer to (x, y) of the nested compositor's window and returns where the
+        program says it came: its surface and the point on it, or None off its window."""
+        before = pointer_position(self.program.stderr())
+        self.wayland.pointer.move(self.output, x, y)
+        try:
+            self.wayland.wait_until(lambda: pointer_position(self.program.stderr()) != before,
+                                    "the pointer's report", timeout=0.1)
+        except x11harness.HarnessError:
+            pass
+        return pointer_position(self.program.stderr())
+
+    def find_frame(self):
+        """Where the frame's top-left corner lies on the nested compositor's window, which
+        places the program's window where it likes: points of a grid are tried until one is
+        over the window."""
+        for y in range(30, self.output.height, 40):
+            for x in range(30, self.output.width, 200):
+                place = self.point_at(x, y)
+                if place and place[0] == self.frame:
+                    return (x - round(place[1]), y - round(place[2]))
+                if place and place[0] == self.client:
+                    return (x - round(place[1]) - 4, y - round(place[2]) - 24)
+        self.fail(f"the pointer never came over the window: {self.program.stderr()[-1500:]}")
+
+    def frame_click(self, x, y, button="left"):
+        self.wayland.pointer.click(self.output, self.origin[0] + x, self.origin[1] + y, button)
+
+    def wait_for_request(self, pattern, description):
+        try:
+            return self.wayland.wait_until(
+                lambda: re.search(pattern, self.program.stderr(), re.DOTALL), description)
+        except x11harness.HarnessError as error:
+            raise AssertionError(f"{error}; the program's log ends: "
+                                 f"{self.program.stderr()[-3000:]}") from None
+
+    def test_the_cursor_changes_over_the_edges_and_the_title_opens_the_menu_and_maximises(self):
+        self.wait_for_request(r"\.set_cursor\(", "the arrow on entering")
+        cursors = len(re.findall(r"\.set_cursor\(", self.program.stderr()))
+        self.point_at(self.origin[0] + 1, self.origin[1] + 40)
+        self.wait_for_request(r"(\.set_cursor\(.*){%d}" % (cursors + 1),
+                              "the left edge's resize cursor")
+
+        menu = r"xdg_toplevel@\d+\.show_window_menu\(wl_seat@\d+, \d+, (\d+), (\d+)\)"
+        self.frame_click(300, 10, "right")
+        found = self.wait_for_request(menu, "the window menu asked for")
+        self.assertEqual((int(found.group(1)), int(found.group(2))), (300, 10))
+
+        self.frame_click(200, 12)
+        self.frame_click(200, 12)
+        self.wait_for_request(r"xdg_toplevel@\d+\.set_maximized\(\)", "maximised by a double-click")
+        # Maximised, the frame loses its border: the window's geometry starts at the title bar's
+        # left edge.
+        self.wait_for_request(r"set_window_geometry\(0, -24, ", "the border gone")
+        self.assertTrue(self.program.running(), self.program.stderr()[-2000:])
+
+
 @needs.installed("mutter")
 class MutterTest(unittest.TestCase):
     """GNOME's compositor leaves decorations to clients, so the program draws its own frame."""

@@ -2,7 +2,7 @@
 // own when it runs headless: a virtual pointer that stays while this program runs. Commands
 // come on stdin, one a line; each is answered with "ok" once the compositor has taken it:
 //   move X Y WIDTH HEIGHT   the pointer to (X, Y) of a WIDTH x HEIGHT layout of the outputs
-//   press | release         the left button
+//   press | release [right] the left button, or the right one
 // "ready" comes first, once the pointer exists.
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -46,7 +46,9 @@ bool Perform(zwlr_virtual_pointer_v1* pointer, const std::string& line) {
         }
         zwlr_virtual_pointer_v1_motion_absolute(pointer, 0, x, y, width, height);
     } else if (command == "press" || command == "release") {
-        zwlr_virtual_pointer_v1_button(pointer, 0, BTN_LEFT,
+        std::string which;
+        words >> which;
+        zwlr_virtual_pointer_v1_button(pointer, 0, which == "right" ? BTN_RIGHT : BTN_LEFT,
                                        command == "press" ? WL_POINTER_BUTTON_STATE_PRESSED
                                                           : WL_POINTER_BUTTON_STATE_RELEASED);
     } else {

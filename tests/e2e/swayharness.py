@@ -70,10 +70,16 @@ class VirtualPointer:
         window = self._compositor.locate(window)
         self._command(f"move {window.x + x} {window.y + y} {width} {height}")
 
-    def click(self, window, x, y):
+    def click(self, window, x, y, button="left"):
         self.move(window, x, y)
-        self._command("press")
-        self._command("release")
+        self.press(button)
+        self.release(button)
+
+    def press(self, button="left"):
+        self._command(f"press {button}")
+
+    def release(self, button="left"):
+        self._command(f"release {button}")
 
 
 class Sway(DisplayServer):
