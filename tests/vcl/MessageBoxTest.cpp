@@ -6,9 +6,9 @@
 #include "vcl/resources/ResourceTable.h"
 #include "vcl/startup/Startup.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <memory>
-#include <regex>
 #include <string>
 
 using namespace vcl;
@@ -93,11 +93,20 @@ TEST_F(MessageBoxTest, ErrorsWhileABoxIsUpAreShownAfterItOneAtATimeInTheirOrder)
     EXPECT_EQ(form_->Ticks(), 20);
 }
 
-// How many failures a box's text stands for: itself and the repeats it counts.
-int FailuresIn(const std::string& text) {
-    static const std::regex Repeats(R"(\(and (\d+) more times?\))");
-    std::smatch counted;
-    return 1 + (std::regex_search(text, counted, Repeats) ? std::stoi(counted[1]) : 0);
+// How many failures a box's text stands for: itself and the repeats it counts as
+// "(and N more time[s])" after `separator`.
+int FailuresIn(const std::string& text, const std::string& separator = "") {
+    const std::string opening = separator + "(and ";
+    const std::size_t at = text.rfind(opening);
+    if (at == std::string::npos)
+        return 1;
+    const std::size_t digits = at + opening.size();
+    std::size_t end = digits;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+        ++end;
+    if (end == digits || text.compare(end, 6, " more ") != 0)
+        return 1;
+    return 1 + std::stoi(text.substr(digits, end - digits));
 }
 
 TEST_F(MessageBoxTest, RepeatsOfAnErrorWhileItsBoxIsUpAreCountedInOneBoxAfterIt) {
@@ -115,10 +124,8 @@ TEST_F(MessageBoxTest, RepeatsOfAnErrorWhileItsBoxIsUpAreCountedInOneBoxAfterIt)
         failures += FailuresIn(box.Text);
     }
     EXPECT_LE(boxes_.Boxes().size(), 11u);
-    static const std::regex Repeats(R"(\\x0a\\x0a\(and (\d+) more times?\))");
-    std::smatch counted;
     if (!written.empty())
-        failures += 1 + (std::regex_search(written, counted, Repeats) ? std::stoi(counted[1]) : 0);
+        failures += FailuresIn(written, "\\x0a\\x0a");
     EXPECT_EQ(failures, form_->Ticks()) << "nothing lost: " << written;
     EXPECT_EQ(form_->Ticks(), 50);
 }
