@@ -552,6 +552,7 @@ def wayland_idle_cost(wayland, argv, title, ticking, seconds, env=None):
 def wayland_section(table, build, args):
     ours = [executable(build, "app", "glyphstrip")]
     gtk = executable(build, "bench", "peers", "gtk_strip_window")
+    shm_floor = executable(build, "bench", "floors", "shm_floor")
     pointer = executable(build, "tests", "e2e", "wayland_virtual_pointer")
     if not pointer:
         table.section("6. under Wayland (headless sway)")
@@ -586,21 +587,46 @@ def wayland_section(table, build, args):
                   ", ".join(peer_heavy) or "none", goal="none", met=not heavy)
 
         table.section(f"7. idle over {args.idle_seconds:g} s under Wayland: CPU of one core, "
-                      "wake-ups")
+                      f"wake-ups (medians of {args.idle_rounds} interleaved rounds)")
         for label, ticking in (("timer running", True), ("timer off", False)):
-            cpu, wakes = wayland_idle_cost(wayland, ours, "Form1", ticking, args.idle_seconds)
+            samples, peer_samples, floors, against = [], [], [], []
+            for _ in range(args.idle_rounds):
+                samples.append(wayland_idle_cost(wayland, ours, "Form1", ticking,
+                                                 args.idle_seconds))
+                if ticking and shm_floor:
+                    # It ticks from the start and draws nothing to wait for.
+                    floors.append(wayland_idle_cost(wayland, [shm_floor], "ShmFloor", False,
+                                                    args.idle_seconds))
+                if gtk:
+                    peer_samples.append(wayland_idle_cost(wayland, [gtk], "GtkStrip", ticking,
+                                                          args.idle_seconds, GTK_WAYLAND_ENV))
+                if args.against:
+                    against.append(wayland_idle_cost(wayland, [args.against], "Form1", ticking,
+                                                     args.idle_seconds))
+            cpu, wakes, _ = medians(samples)
             peer = "skipped (not built)"
             if gtk:
-                peer_cpu, peer_wakes = wayland_idle_cost(wayland, [gtk], "GtkStrip", ticking,
-                                                         args.idle_seconds, GTK_WAYLAND_ENV)
+                peer_cpu, peer_wakes, _ = medians(peer_samples)
                 peer = f"{peer_cpu:.3f}%, {peer_wakes:.1f}/s"
             if ticking:
                 per_tick = wakes / TICKS_PER_SECOND
                 table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer,
                           f"{per_tick:.2f} per tick", "1 per tick", per_tick <= 1.05)
+                if floors:
+                    floor_cpu, floor_wakes, _ = medians(floors)
+                    table.add("  CPU per tick", f"{per_tick_us(cpu):.0f} us",
+                              f"two-buffer floor {per_tick_us(floor_cpu):.0f} us, "
+                              f"{floor_wakes / TICKS_PER_SECOND:.2f} wake-ups",
+                              f"{cpu / max(floor_cpu, 1e-6):.2f}x the floor",
+                              "<= 1.25x the floor", cpu <= floor_cpu * 1.25)
             else:
                 table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer, "", "0 wake-ups",
                           wakes == 0)
+            if against:
+                against_cpu, against_wakes, _ = medians(against)
+                table.add(f"  against: {label}", f"{cpu:.3f}%, {wakes:.1f}/s",
+                          f"{against_cpu:.3f}%, {against_wakes:.1f}/s",
+                          f"{cpu / max(against_cpu, 1e-6):.2f} x" if ticking else "")
 
 
 def without_any_bus(x):
@@ -619,9 +645,9 @@ def accessibility_section(table, build, args):
     with x11harness.XServer(timeout=30) as x, a11yharness.AccessibilityBus(x) as bus:
         table.section("8. with the accessibility bus (none: no user bus at all); same run")
         for label, ticking in (("timer running", True), ("timer off", False)):
-            cpu, wakes = idle_cost(x, ours, "Form1", ticking, args.idle_seconds, bus.env())
-            base_cpu, base_wakes = idle_cost(x, ours, "Form1", ticking, args.idle_seconds,
-                                             without_any_bus(x))
+            cpu, wakes, _ = idle_cost(x, ours, "Form1", ticking, args.idle_seconds, bus.env())
+            base_cpu, base_wakes, _ = idle_cost(x, ours, "Form1", ticking, args.idle_seconds,
+                                                without_any_bus(x))
             goal, met = (("one per tick", wakes / TICKS_PER_SECOND <= 1.05) if ticking
                          else ("0 wake-ups", wakes == 0))
             table.add(f"idle, {label}", f"{cpu:.3f}%, {wakes:.1f}/s",
