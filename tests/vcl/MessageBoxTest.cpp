@@ -190,3 +190,39 @@ TEST(MessageBoxStderr, ABoxWrittenOutIsPrintableText) {
     EXPECT_EQ(written, "boxes\\x1b[31m: \\x1b]0;retitled\\x07 \\x1b[2J \\xff\\xfe "
                        "\\xe2\\x80\\xaetxet\n");
 }
+
+// A message too long for a small screen (a screen shrunk at run time, 640 x 480): the box still
+// fits it, and OK lies at its bottom, where a click reaches it.
+TEST(MessageBoxScreen, ABoxOfALongMessageFitsTheScreenWithOKOnIt) {
+    wsi::HeadlessWindowSystem screen({.ScreenWidth = 640, .ScreenHeight = 480});
+    const ResourceTable resources;
+    const PlatformScope platform(screen, resources, ProgramInfo{"boxes", "", ""});
+    std::string message;
+    for (int line = 1; line <= 60; ++line)
+        message += "line " + std::to_string(line) + "\n";
+    gdi::SIZE shown;
+    Screen().OnActiveFormChange = [&](TObject*) {
+        for (wsi::HeadlessWindowRecord* window : screen.Windows()) {
+            if (window->Role() != wsi::WindowRole::Dialog || !window->IsOpen())
+                continue;
+            shown = window->ClientSize();
+            // OK's centre: half the width across, its strip's padding and half its height up.
+            wsi::Event click{.Type = wsi::Event::Kind::MouseDown,
+                             .Target = window->Handle(),
+                             .X = shown.cx / 2,
+                             .Y = shown.cy - 10 - 23 / 2,
+                             .Shift = wsi::LeftButtonDown};
+            screen.PushAt(500, click);
+            click.Type = wsi::Event::Kind::MouseUp;
+            click.Shift = 0;
+            screen.PushAt(500, click);
+        }
+    };
+    // Should the click miss, Return ends the box later.
+    screen.PushAt(2000, KeyEvent(wsi::Event::Kind::KeyDown, wsi::Key::Return));
+    Application->MessageBox(message, "boxes", mtError);
+    Screen().OnActiveFormChange = nullptr;
+    EXPECT_LE(shown.cy, 480);
+    EXPECT_LE(shown.cx, 640);
+    EXPECT_EQ(screen.Now(), 500) << "the click on OK ended the box";
+}

@@ -5,6 +5,7 @@
 #include "wsi/PrivateXServer.h"
 #include "wsi/TestClient.h"
 #include "wsi/x11/X11Window.h"
+#include "wsi/x11/XcbReply.h"
 
 #include <csignal>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <xcb/randr.h>
 
 namespace {
 
@@ -557,6 +559,62 @@ TEST_F(X11WindowTest, SizesAnotherClientGivesAreBoundedByTheScreen) {
     const auto within = WaitFor(system, Kind::Resized);
     ASSERT_TRUE(within);
     EXPECT_EQ(std::pair(within->Width, within->Height), std::pair(300, 800));
+}
+
+// Shrinks the screen to 640 x 480 through RandR, as a display settings tool would: a mode of
+// that size on the one output, then the screen's size.
+void ShrinkScreen(TestClient& client) {
+    xcb_connection_t* connection = client.Connection();
+    std::free(xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5),
+                                            nullptr));
+    const wsi::x11::XcbReply<xcb_randr_get_screen_resources_reply_t> resources(
+        xcb_randr_get_screen_resources_reply(
+            connection, xcb_randr_get_screen_resources(connection, client.Root()), nullptr));
+    ASSERT_TRUE(resources);
+    const xcb_randr_crtc_t crtc = xcb_randr_get_screen_resources_crtcs(resources.get())[0];
+    xcb_randr_output_t output = xcb_randr_get_screen_resources_outputs(resources.get())[0];
+    xcb_randr_mode_info_t mode{};
+    mode.width = 640;
+    mode.height = 480;
+    mode.dot_clock = 25'175'000;
+    mode.hsync_start = 656;
+    mode.hsync_end = 752;
+    mode.htotal = 800;
+    mode.vsync_start = 490;
+    mode.vsync_end = 492;
+    mode.vtotal = 525;
+    mode.name_len = 7;
+    const wsi::x11::XcbReply<xcb_randr_create_mode_reply_t> made(xcb_randr_create_mode_reply(
+        connection, xcb_randr_create_mode(connection, client.Root(), mode, 7, "640x480"), nullptr));
+    ASSERT_TRUE(made);
+    xcb_randr_add_output_mode(connection, output, made->mode);
+    std::free(xcb_randr_set_crtc_config_reply(
+        connection,
+        xcb_randr_set_crtc_config(connection, crtc, XCB_CURRENT_TIME, XCB_CURRENT_TIME, 0, 0,
+                                  made->mode, XCB_RANDR_ROTATION_ROTATE_0, 1, &output),
+        nullptr));
+    xcb_randr_set_screen_size(connection, client.Root(), 640, 480, 169, 127);
+    client.Sync();
+}
+
+TEST_F(X11WindowTest, TheScreensSizeFollowsRandRAndADialogIsPlacedOnTheNewScreen) {
+    X11WindowSystem system(server_.Display());
+    ASSERT_EQ(system.ScreenSize(), (gdi::SIZE{1280, 800}));
+    ShrinkScreen(client_);
+    for (const wsi::Millis end = system.Now() + Deadline;
+         system.Now() < end && system.ScreenSize() != gdi::SIZE{640, 480};)
+        system.WaitEvent(system.Now() + 50);
+    EXPECT_EQ(system.ScreenSize(), (gdi::SIZE{640, 480}));
+    EXPECT_EQ(system.RootSize(), (gdi::SIZE{640, 480}));
+
+    wsi::WindowParams params = Params(300, 200);
+    params.Role = wsi::WindowRole::Dialog;
+    const auto dialog = system.CreateWindow(params);
+    dialog->Show();
+    ASSERT_TRUE(WaitFor(system, Kind::Exposed));
+    const std::optional<gdi::POINT> origin = dialog->ScreenOrigin();
+    ASSERT_TRUE(origin);
+    EXPECT_EQ(*origin, (gdi::POINT{170, 140})) << "centred on the 640 x 480 screen";
 }
 
 TEST(X11ResourcesTest, PixelsPerInchComeFromXftDpiAndAnUnusableValueIsIgnored) {

@@ -59,7 +59,7 @@ void TMessageForm::Arrange() {
     int widthLimit = Scaled(TextWidthLimit);
     if (screen.cx > 0)
         widthLimit = std::clamp(screen.cx - iconSize - 4 * margin, 1, widthLimit);
-    const gdi::SIZE text = text_->TextExtent(widthLimit);
+    gdi::SIZE text = text_->TextExtent(widthLimit);
 
     icon_->SetBounds(margin, margin, iconSize, iconSize);
     icon_->SetColor(Color());
@@ -69,13 +69,17 @@ void TMessageForm::Arrange() {
     // A single line sits level with the middle of the icon; longer text starts at its top.
     const int textLeft = 2 * margin + iconSize;
     const int textTop = margin + std::max(0, (iconSize - text.cy) / 2);
+    const int buttonWidth = Scaled(ButtonWidth);
+    const int buttonHeight = Scaled(ButtonHeight);
+    const int padding = Scaled(StripPadding);
+    // The box fits the screen: text that would push OK below its bottom is cut short there.
+    if (screen.cy > 0)
+        text.cy = std::min(text.cy,
+                           std::max(1, screen.cy - textTop - margin - 2 * padding - buttonHeight));
     text_->SetBounds(textLeft, textTop, text.cx, text.cy);
     text_->SetColor(Color());
     text_->Font()->SetColor(clWindowText);
 
-    const int buttonWidth = Scaled(ButtonWidth);
-    const int buttonHeight = Scaled(ButtonHeight);
-    const int padding = Scaled(StripPadding);
     const int width = std::max(
         {textLeft + text.cx + margin, buttonWidth + 2 * margin, Scaled(MinimumClientWidth)});
     stripTop_ = std::max(margin + iconSize, textTop + text.cy) + margin;

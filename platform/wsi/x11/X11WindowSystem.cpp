@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
+#include <xcb/xcbext.h>
 
 namespace wsi {
 
@@ -155,17 +156,13 @@ x11::DesktopResources ReadResources(xcb_connection_t* connection,
     return resources;
 }
 
-x11::ScreenLayout ReadMonitors(xcb_connection_t* connection, const xcb_screen_t& screen,
-                               std::optional<xcb_randr_get_monitors_cookie_t> cookie) {
+// The layout of a root window `root` large with the monitors of `reply`, when there is one.
+x11::ScreenLayout LayoutOf(const gdi::RECT& root, const xcb_randr_get_monitors_reply_t* reply) {
     x11::ScreenLayout layout;
-    layout.Root = {0, 0, screen.width_in_pixels, screen.height_in_pixels};
-    if (!cookie)
+    layout.Root = root;
+    if (reply == nullptr)
         return layout;
-    const x11::XcbReply<xcb_randr_get_monitors_reply_t> reply(
-        xcb_randr_get_monitors_reply(connection, *cookie, nullptr));
-    if (!reply)
-        return layout;
-    for (auto monitors = xcb_randr_get_monitors_monitors_iterator(reply.get()); monitors.rem > 0;
+    for (auto monitors = xcb_randr_get_monitors_monitors_iterator(reply); monitors.rem > 0;
          xcb_randr_monitor_info_next(&monitors)) {
         const xcb_randr_monitor_info_t& monitor = *monitors.data;
         if (monitor.primary)
@@ -174,6 +171,16 @@ x11::ScreenLayout ReadMonitors(xcb_connection_t* connection, const xcb_screen_t&
             {monitor.x, monitor.y, monitor.x + monitor.width, monitor.y + monitor.height});
     }
     return layout;
+}
+
+x11::ScreenLayout ReadMonitors(xcb_connection_t* connection, const xcb_screen_t& screen,
+                               std::optional<xcb_randr_get_monitors_cookie_t> cookie) {
+    const gdi::RECT root{0, 0, screen.width_in_pixels, screen.height_in_pixels};
+    if (!cookie)
+        return LayoutOf(root, nullptr);
+    const x11::XcbReply<xcb_randr_get_monitors_reply_t> reply(
+        xcb_randr_get_monitors_reply(connection, *cookie, nullptr));
+    return LayoutOf(root, reply.get());
 }
 
 bool ServerTakesShmDescriptors(xcb_connection_t* connection,
@@ -219,6 +226,8 @@ X11WindowSystem::X11WindowSystem(const std::string& displayName) {
         randr && randr->present) {
         xcb_discard_reply(connection, xcb_randr_query_version(connection, 1, 5).sequence);
         monitors = xcb_randr_get_monitors(connection, screen_->root, 1);
+        xcb_randr_select_input(connection, screen_->root, XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE);
+        screenChangeEvent_ = std::uint8_t(randr->first_event + XCB_RANDR_SCREEN_CHANGE_NOTIFY);
     }
     atoms_ = atoms.Collect();
     resources_ = ReadResources(connection, resources);
@@ -284,11 +293,50 @@ std::optional<Event> X11WindowSystem::NextEvent(bool readSocket) {
     const auto next = readSocket ? xcb_poll_for_event : xcb_poll_for_queued_event;
     while (const x11::XcbReply<xcb_generic_event_t> report{next(connection_.get())}) {
         presenter_->Seen(report->full_sequence);
+        if (FollowScreenChange(*report))
+            continue;
         if (auto event = translator_->Translate(*report, windows_))
             return event;
     }
+    TakeMonitors();
     CheckConnection();
     return std::nullopt;
+}
+
+bool X11WindowSystem::FollowScreenChange(const xcb_generic_event_t& report) {
+    if (!screenChangeEvent_ || (report.response_type & 0x7F) != *screenChangeEvent_)
+        return false;
+    const auto& change = reinterpret_cast<const xcb_randr_screen_change_notify_event_t&>(report);
+    // The size is reported before rotation.
+    const bool turned =
+        change.rotation & (XCB_RANDR_ROTATION_ROTATE_90 | XCB_RANDR_ROTATION_ROTATE_270);
+    layout_.Root = {0, 0, turned ? change.height : change.width,
+                    turned ? change.width : change.height};
+    // Until the monitors are known again, none reaches past the new root window.
+    for (gdi::RECT& monitor : layout_.Monitors)
+        monitor = gdi::IntersectRect(monitor, layout_.Root);
+    std::erase_if(layout_.Monitors, [](const gdi::RECT& monitor) { return monitor.IsEmpty(); });
+    layout_.Primary.reset();
+    if (monitorsAsked_)
+        xcb_discard_reply(connection_.get(), *monitorsAsked_);
+    monitorsAsked_ = xcb_randr_get_monitors(connection_.get(), screen_->root, 1).sequence;
+    return true;
+}
+
+void X11WindowSystem::TakeMonitors() {
+    if (!monitorsAsked_)
+        return;
+    void* answer = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    // Only what has been read already: the wait for the answer is the loop's own.
+    if (xcb_poll_for_reply(connection_.get(), *monitorsAsked_, &answer, &error) == 0)
+        return;
+    monitorsAsked_.reset();
+    std::free(error);
+    const x11::XcbReply<xcb_randr_get_monitors_reply_t> reply(
+        static_cast<xcb_randr_get_monitors_reply_t*>(answer));
+    if (reply)
+        layout_ = LayoutOf(layout_.Root, reply.get());
 }
 
 Millis X11WindowSystem::Now() const {

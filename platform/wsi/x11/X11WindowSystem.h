@@ -24,8 +24,9 @@ class X11Window;
 
 // The window system on an X server, over one XCB connection: windows on the screen's default
 // visual (TrueColor of depth 15, 16, 24, 30 or 32), input, the desktop's resolution and text
-// settings from its X resources, and the screen's size from RandR. The first normal window
-// ends the launch DESKTOP_STARTUP_ID names (freedesktop startup notification) once it is shown.
+// settings from its X resources, and the screen's size from RandR, followed as it changes. The
+// first normal window ends the launch DESKTOP_STARTUP_ID names (freedesktop startup notification)
+// once it is shown.
 //
 // Waiting is one poll() on the connection (and on the pipe that SIGTERM and SIGINT write to,
 // which become a close request for the first window) with the deadline as its timeout. A lost
@@ -89,6 +90,10 @@ private:
     // The next report XCB has queued or, when `readSocket`, reads from the socket.
     std::optional<Event> NextEvent(bool readSocket);
     Wake Sleep(std::optional<Millis> deadline);
+    // Takes RandR's report of a new screen size, and asks for the monitors again.
+    bool FollowScreenChange(const xcb_generic_event_t& report);
+    // Takes the monitors asked for, once their answer has come.
+    void TakeMonitors();
     void CheckConnection() const;
     // Tells the launcher that the program is up (the startup-notification remove message).
     void EndLaunch();
@@ -99,6 +104,8 @@ private:
     x11::Atoms atoms_;
     x11::DesktopResources resources_;
     x11::ScreenLayout layout_;
+    std::optional<std::uint8_t> screenChangeEvent_; // RandR's, where the server has it
+    std::optional<unsigned> monitorsAsked_;         // the sequence number of the question
     std::unique_ptr<x11::Keyboard> keyboard_;
     std::unique_ptr<x11::EventTranslator> translator_;
     xcb_gcontext_t gc_ = 0;
