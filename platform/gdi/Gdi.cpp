@@ -12,10 +12,12 @@ namespace gdi {
 
 namespace {
 
-// A line as it is drawn: prefix marks taken out, with the positions of the units they underline.
+// A line as it is drawn: prefix marks taken out, with the positions of the units they underline
+// and, for each unit, where it stands in the text given.
 struct DisplayLine {
     std::u16string Text;
     std::vector<std::size_t> Underlined;
+    std::vector<std::size_t> Source;
 };
 
 std::optional<std::u16string_view> TextOf(const char16_t* text, int count) {
@@ -26,13 +28,23 @@ std::optional<std::u16string_view> TextOf(const char16_t* text, int count) {
     return std::u16string_view(text, std::size_t(count));
 }
 
-DisplayLine WithoutPrefixes(std::u16string_view line) {
+// The line as it stands, its units from `start` on in the text given.
+DisplayLine AsItStands(std::u16string_view line, std::size_t start) {
+    DisplayLine display{std::u16string(line), {}, {}};
+    for (std::size_t i = 0; i < line.size(); ++i)
+        display.Source.push_back(start + i);
+    return display;
+}
+
+DisplayLine WithoutPrefixes(std::u16string_view line, std::size_t start) {
     DisplayLine display;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] != u'&') {
             display.Text.push_back(line[i]);
+            display.Source.push_back(start + i);
         } else if (i + 1 < line.size() && line[i + 1] == u'&') {
             display.Text.push_back(u'&');
+            display.Source.push_back(start + i + 1);
             ++i;
         } else if (i + 1 < line.size()) {
             display.Underlined.push_back(display.Text.size());
@@ -55,7 +67,10 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
 
 // The units [from, to) of `line` as a line of their own.
 DisplayLine Piece(const DisplayLine& line, std::size_t from, std::size_t to) {
-    DisplayLine piece{line.Text.substr(from, to - from), {}};
+    DisplayLine piece{
+        line.Text.substr(from, to - from),
+        {},
+        {line.Source.begin() + std::ptrdiff_t(from), line.Source.begin() + std::ptrdiff_t(to)}};
     for (const std::size_t index : line.Underlined)
         if (index >= from && index < to)
             piece.Underlined.push_back(index - from);
@@ -101,8 +116,9 @@ std::vector<DisplayLine> DisplayLines(const RealisedFont& font, std::u16string_v
     const bool single = (format & DT_SINGLELINE) != 0;
     const bool wrap = !single && (format & DT_WORDBREAK) != 0;
     for (const std::u16string_view part : single ? std::vector{text} : SplitLines(text)) {
-        DisplayLine line = (format & DT_NOPREFIX) != 0 ? DisplayLine{std::u16string(part), {}}
-                                                       : WithoutPrefixes(part);
+        const auto start = std::size_t(part.data() - text.data());
+        DisplayLine line =
+            (format & DT_NOPREFIX) != 0 ? AsItStands(part, start) : WithoutPrefixes(part, start);
         if (wrap)
             AppendWrapped(font, line, rect.Width(), lines);
         else
@@ -185,6 +201,35 @@ int DrawTextW(HDC dc, const char16_t* text, int count, RECT* rect, UINT format) 
     rect->right = rect->left + width;
     rect->bottom = rect->top + height;
     return height;
+}
+
+std::vector<RECT> DrawTextBoxes(HDC dc, std::u16string_view text, const RECT& rect, UINT format) {
+    std::vector<RECT> boxes(text.size());
+    if (dc == nullptr)
+        return boxes;
+    const RealisedFont& font = dc->Font();
+    const int lineHeight = font.Metrics().Height;
+    const std::vector<DisplayLine> lines = DisplayLines(font, text, rect, format);
+    std::vector<bool> shown(text.size());
+    int top = AlignedTop(rect, lineHeight * int(lines.size()), format);
+    for (const DisplayLine& line : lines) {
+        int left = AlignedLeft(rect, font.TextWidth(line.Text), format);
+        for (std::size_t i = 0; i < line.Text.size(); ++i) {
+            const int right = left + font.Advance(line.Text[i]);
+            boxes[line.Source[i]] = {left, top, right, top + lineHeight};
+            shown[line.Source[i]] = true;
+            left = right;
+        }
+        top += lineHeight;
+    }
+    // A unit not drawn stands where the one before it ends, with no width.
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (shown[i])
+            continue;
+        const RECT before = i > 0 ? boxes[i - 1] : RECT{rect.left, rect.top, rect.left, rect.top};
+        boxes[i] = {before.right, before.top, before.right, before.top + lineHeight};
+    }
+    return boxes;
 }
 
 bool TextOutW(HDC dc, int x, int y, const char16_t* text, int count) {

@@ -3,6 +3,9 @@
 #include "gdi/DeviceContext.h"
 #include "gdi/Types.h"
 
+#include <string_view>
+#include <vector>
+
 // The classic device-context functions, as free functions on a device-context handle.
 namespace gdi {
 
@@ -35,6 +38,11 @@ enum : UINT {
 // DT_NOPREFIX, "&x" draws x underlined (only x with DT_HIDEPREFIX) and "&&" draws one "&".
 // Returns the height of the text, 0 on failure.
 int DrawTextW(HDC dc, const char16_t* text, int count, RECT* rect, UINT format);
+
+// Where DrawTextW with the same arguments puts each code unit of `text`: its cell (advance x
+// cell height) in the device context's coordinates. A unit it does not draw (a prefix mark, a
+// line break, a space at a wrap) gets an empty box where the unit before it ends.
+std::vector<RECT> DrawTextBoxes(HDC dc, std::u16string_view text, const RECT& rect, UINT format);
 
 // Draws `count` code units with the cell's top-left corner at (x, y). In opaque mode the cells
 // (advance x cell height) are first filled with the background colour. Returns false on failure.

@@ -238,6 +238,31 @@ TEST_F(TextOutTest, LineBreaksStartNewLinesUnlessSingleLine) {
     EXPECT_EQ(rect.right, Width(text));
 }
 
+// Where each unit of wrapped, centred text lies: the cells DrawTextW draws, line by line, and
+// the units it does not draw (the space at the wrap, the line break, a prefix mark) without
+// width where the unit before them ends.
+TEST_F(TextOutTest, TextBoxesAreTheCellsDrawTextDrawsEachUnitIn) {
+    const std::u16string text = u"one two\nt&ree";
+    const RECT rect{10, 5, 10 + Width(u"tree "), 100};
+    const std::vector<RECT> boxes = DrawTextBoxes(&dc_, text, rect, DT_WORDBREAK | DT_CENTER);
+    ASSERT_EQ(boxes.size(), text.size());
+    const int h = CellHeight();
+    const auto cell = [&](std::u16string_view line, std::size_t at, int row) {
+        const int left = 10 + (rect.Width() - Width(line)) / 2 + Width(line.substr(0, at));
+        return RECT{left, 5 + row * h, left + Realised().Advance(line[at]), 5 + (row + 1) * h};
+    };
+    EXPECT_EQ(boxes[0], cell(u"one", 0, 0));
+    EXPECT_EQ(boxes[2], cell(u"one", 2, 0));
+    EXPECT_EQ(boxes[3], (RECT{boxes[2].right, 5, boxes[2].right, 5 + h}))
+        << "the space at the wrap";
+    EXPECT_EQ(boxes[4], cell(u"two", 0, 1));
+    EXPECT_EQ(boxes[7], (RECT{boxes[6].right, 5 + h, boxes[6].right, 5 + 2 * h})) << "the break";
+    EXPECT_EQ(boxes[8], cell(u"tree", 0, 2));
+    EXPECT_EQ(boxes[9].Width(), 0) << "the prefix mark";
+    EXPECT_EQ(boxes[10], cell(u"tree", 1, 2));
+    EXPECT_EQ(boxes[12], cell(u"tree", 3, 2));
+}
+
 // Word breaks, each case measured at a width given by the pinned font's own advances.
 TEST_F(TextOutTest, WordBreakWrapsAtSpacesOrWithinAWordTooWideForTheLine) {
     const struct {

@@ -1,10 +1,19 @@
 #include "vcl/controls/TLabel.h"
 
+#include "gdi/Gdi.h"
 #include "gdi/Surface.h"
 #include "vcl/accessibility/AccessibilityBridge.h"
 #include "vcl/rtti/ClassBuilder.h"
 
 namespace vcl {
+namespace {
+
+bool StartsPair(const UnicodeString& text, std::size_t i) {
+    return i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF && text[i + 1] >= 0xDC00 &&
+           text[i + 1] <= 0xDFFF;
+}
+
+} // namespace
 
 const ClassInfo& TLabel::StaticClass() {
     static const ClassInfo info =
@@ -26,6 +35,17 @@ AccessibleDescription TLabel::Describe() const {
 std::optional<AccessibleText> TLabel::AccessibleContent() const {
     AccessibleText text;
     text.Characters = Utf16ToUtf32(caption_);
+    // Measuring draws nothing, so any surface serves.
+    gdi::Surface scratch(1, 1, 0);
+    gdi::DeviceContext dc(scratch);
+    dc.SelectFont(Font()->LogFont());
+    const std::vector<gdi::RECT> units = gdi::DrawTextBoxes(&dc, caption_, ClientRect(), Format());
+    // A character of two code units takes the boxes of both.
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const bool pair = StartsPair(caption_, i);
+        text.Boxes.push_back(pair ? gdi::UnionRect(units[i], units[i + 1]) : units[i]);
+        i += pair ? 1 : 0;
+    }
     return text;
 }
 

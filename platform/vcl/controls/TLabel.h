@@ -22,7 +22,8 @@ public:
     // The size the text takes in the label's font when it may be `maxWidth` wide.
     gdi::SIZE TextExtent(int maxWidth) const;
 
-    // A label named by its caption, whose text is the caption.
+    // A label named by its caption, whose text is the caption with each character's box as
+    // it is drawn.
     AccessibleDescription Describe() const override;
     std::optional<AccessibleText> AccessibleContent() const override;
 
