@@ -32,7 +32,7 @@ int Contains(sd_bus_message* call, void* userdata, sd_bus_error*) {
     gdi::POINT point{};
     if (const int read = ReadPoint(call, userdata, point); read < 0)
         return read;
-    const bool inside = ControlOf(userdata).ClientRect().Contains(point.x, point.y);
+    const bool inside = ShownPart(ControlOf(userdata)).Contains(point.x, point.y);
     return SdOf(userdata).sd_bus_reply_method_return(call, "b", int(inside));
 }
 
@@ -72,8 +72,8 @@ int GetPosition(sd_bus_message* call, void* userdata, sd_bus_error*) {
 }
 
 int GetSize(sd_bus_message* call, void* userdata, sd_bus_error*) {
-    const vcl::TControl& control = ControlOf(userdata);
-    return SdOf(userdata).sd_bus_reply_method_return(call, "ii", control.Width(), control.Height());
+    const gdi::RECT shown = ShownPart(ControlOf(userdata));
+    return SdOf(userdata).sd_bus_reply_method_return(call, "ii", shown.Width(), shown.Height());
 }
 
 int GetLayer(sd_bus_message* call, void* userdata, sd_bus_error*) {

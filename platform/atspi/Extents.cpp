@@ -54,8 +54,13 @@ gdi::POINT ToClient(const vcl::TControl& control, int x, int y, CoordType type) 
     return {Difference(x, origin.x), Difference(y, origin.y)};
 }
 
+gdi::RECT ShownPart(const vcl::TControl& control) {
+    const gdi::POINT origin = control.OriginOnForm();
+    return gdi::OffsetRect(control.VisibleRectOnForm(), -origin.x, -origin.y);
+}
+
 gdi::RECT ExtentsOf(const vcl::TControl& control, CoordType type) {
-    return FromClient(control, control.ClientRect(), type);
+    return FromClient(control, ShownPart(control), type);
 }
 
 } // namespace atspi

@@ -23,7 +23,10 @@ gdi::RECT FromClient(const vcl::TControl& control, const gdi::RECT& rect, CoordT
 // The point (x, y), given in the coordinates `type` names, in `control`'s client coordinates;
 // one beyond the range of int is held at its end, outside every control.
 gdi::POINT ToClient(const vcl::TControl& control, int x, int y, CoordType type);
-// The control's whole area.
+// What of the control its window shows (its area within its parents' and the form's client
+// area), in its client coordinates; what a reader is told of its place, and of its text's.
+gdi::RECT ShownPart(const vcl::TControl& control);
+// The control's area as its window shows it.
 gdi::RECT ExtentsOf(const vcl::TControl& control, CoordType type);
 
 } // namespace atspi

@@ -81,9 +81,11 @@ int GetCharacterAtOffset(sd_bus_message* call, void* userdata, sd_bus_error*) {
     return SdOf(userdata).sd_bus_reply_method_return(call, "i", character);
 }
 
+// `box` as far as the window shows it, in the coordinates `type` names.
 int ReplyBox(sd_bus_message* call, void* userdata, const gdi::RECT& box, std::uint32_t type) {
-    const gdi::RECT r =
-        box.IsEmpty() ? box : FromClient(*ObjectOf(userdata).Control, box, CoordType(type));
+    const vcl::TControl& control = *ObjectOf(userdata).Control;
+    const gdi::RECT shown = gdi::IntersectRect(box, ShownPart(control));
+    const gdi::RECT r = shown.IsEmpty() ? gdi::RECT{} : FromClient(control, shown, CoordType(type));
     return SdOf(userdata).sd_bus_reply_method_return(call, "iiii", r.left, r.top, r.Width(),
                                                      r.Height());
 }

@@ -1,13 +1,39 @@
 #include "atspi/TextQueries.h"
 
+#include "atspi/TextBoundaries.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace atspi {
 namespace {
 
-bool IsSpace(char32_t c) {
-    return c == U' ' || c == U'\t' || c == U'\n' || c == 0x3000;
+// From the start of the text to the first start, and from each start to the next.
+std::vector<TextRange> PiecesByStarts(std::vector<int> starts, int size) {
+    if (starts.empty() || starts.front() != 0)
+        starts.insert(starts.begin(), 0);
+    starts.push_back(size);
+    std::vector<TextRange> pieces;
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i)
+        if (starts[i] < starts[i + 1])
+            pieces.push_back({starts[i], starts[i + 1]});
+    return pieces;
+}
+
+// From the start of the text to the first end, from each end to the next, what follows the
+// last, and the empty piece at the end of the text.
+std::vector<TextRange> PiecesByEnds(const std::vector<int>& ends, int size) {
+    std::vector<TextRange> pieces;
+    int from = 0;
+    for (int end : ends) {
+        if (end > from)
+            pieces.push_back({from, end});
+        from = end;
+    }
+    if (from < size)
+        pieces.push_back({from, size});
+    pieces.push_back({size, size});
+    return pieces;
 }
 
 // The text cut into pieces that together cover it.
@@ -21,18 +47,14 @@ std::vector<TextRange> Pieces(const std::u32string& text, Unit unit) {
         for (int i = 0; i < size; ++i)
             pieces.push_back({i, i + 1});
         break;
-    case Unit::Word:
-        // A word with the white space after it, so that the pieces meet.
-        for (int i = 0; i < size;) {
-            int end = i;
-            while (end < size && !IsSpace(text[std::size_t(end)]))
-                ++end;
-            while (end < size && IsSpace(text[std::size_t(end)]))
-                ++end;
-            pieces.push_back({i, end});
-            i = end;
-        }
-        break;
+    case Unit::WordStart:
+        return PiecesByStarts(WordStarts(text), size);
+    case Unit::WordEnd:
+        return PiecesByEnds(WordEnds(text), size);
+    case Unit::SentenceStart:
+        return PiecesByStarts(SentenceStarts(text), size);
+    case Unit::SentenceEnd:
+        return PiecesByEnds(SentenceEnds(text), size);
     case Unit::Whole:
         pieces.push_back({0, size});
         break;
@@ -50,10 +72,13 @@ int IndexAt(const std::vector<TextRange>& pieces, int offset) {
 
 TextRange PieceNear(const std::u32string& text, int offset, Unit unit, int step) {
     const std::vector<TextRange> pieces = Pieces(text, unit);
-    if (pieces.empty() || offset < 0 || offset > int(text.size()))
+    const int size = int(text.size());
+    if (pieces.empty() || offset < 0 || offset > size)
         return {};
     const int index = IndexAt(pieces, offset) + step;
-    return index >= 0 && index < int(pieces.size()) ? pieces[std::size_t(index)] : TextRange{};
+    if (index < 0)
+        return {};
+    return index < int(pieces.size()) ? pieces[std::size_t(index)] : TextRange{size, size};
 }
 
 } // namespace
@@ -63,8 +88,13 @@ Unit UnitOfBoundary(std::uint32_t boundaryType) {
     case 0:
         return Unit::Character;
     case 1:
+        return Unit::WordStart;
     case 2:
-        return Unit::Word;
+        return Unit::WordEnd;
+    case 3:
+        return Unit::SentenceStart;
+    case 4:
+        return Unit::SentenceEnd;
     default:
         return Unit::Whole;
     }
@@ -75,7 +105,9 @@ Unit UnitOfGranularity(std::uint32_t granularity) {
     case 0:
         return Unit::Character;
     case 1:
-        return Unit::Word;
+        return Unit::WordStart;
+    case 2:
+        return Unit::SentenceStart;
     default:
         return Unit::Whole;
     }

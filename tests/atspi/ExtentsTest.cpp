@@ -3,9 +3,11 @@
 #include "atspi/Extents.h"
 
 #include "support/ProgramFixture.h"
+#include "vcl/controls/TLabel.h"
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <vector>
 
 using atspi::CoordType;
@@ -37,6 +39,36 @@ TEST_F(ExtentsTest, APointInsideAControlComesBackToItsClientCoordinates) {
         const gdi::POINT client = atspi::ToClient(button, onType.left, onType.top, type);
         EXPECT_EQ(client.x, 3) << int(type);
         EXPECT_EQ(client.y, 4) << int(type);
+    }
+}
+
+TEST_F(ExtentsTest, AControlsExtentsAreWhatItsWindowShowsOfIt) {
+    const vcl::TControl& strip = Panel();
+    ASSERT_GT(strip.Height(), Form1->ClientHeight()) << "the strip runs below the client area";
+    EXPECT_EQ(atspi::ExtentsOf(strip, CoordType::Window),
+              (gdi::RECT{0, 0, strip.Width(), Form1->ClientHeight()}));
+    EXPECT_EQ(atspi::ExtentsOf(*Form1->Button1, CoordType::Window), Form1->Button1->BoundsRect())
+        << "the button shows whole";
+}
+
+TEST_F(ExtentsTest, ALabelsCharactersHaveTheBoxesItDrawsThemIn) {
+    auto* label = new vcl::TLabel(Form1);
+    label->SetParent(Form1);
+    label->SetWordWrap(true);
+    label->SetCaption(u"ab cd");
+    label->SetBounds(0, 0, label->TextExtent(1000).cx - 1, 40);
+    const std::optional<vcl::AccessibleText> text = label->AccessibleContent();
+    ASSERT_TRUE(text.has_value());
+    ASSERT_EQ(text->Boxes.size(), 5u);
+    EXPECT_EQ(text->Boxes[0].left, 0);
+    EXPECT_GT(text->Boxes[0].Width(), 0);
+    EXPECT_EQ(text->Boxes[1].left, text->Boxes[0].right);
+    EXPECT_EQ(text->Boxes[3].left, 0) << "cd wraps to the second line";
+    EXPECT_EQ(text->Boxes[3].top, text->Boxes[0].bottom);
+    for (const gdi::RECT& box : text->Boxes) {
+        if (box.Width() > 0) {
+            EXPECT_EQ(gdi::IntersectRect(box, label->ClientRect()), box);
+        }
     }
 }
 
