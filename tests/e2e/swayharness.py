@@ -24,11 +24,15 @@ import os
 import shutil
 import subprocess
 import tempfile
+import unittest
 
 import needs
 from x11harness import DEFAULT_TIMEOUT, DisplayServer, HarnessError, Image, end_process
 
 UNPRIVILEGED = 65534  # nobody, nogroup
+# Where sway's renderer makes its buffers (shm_open); a build chroot may have it as a plain
+# directory only root can write to, where sway can show nothing.
+SHARED_MEMORY = "/dev/shm"
 # Every window floats, so that it keeps the size it asks for instead of filling the screen.
 CONFIG = """\
 for_window [app_id=".*"] floating enable
@@ -105,6 +109,7 @@ class Sway(DisplayServer):
     def start(self):
         """Starts sway and waits until it answers on its control socket."""
         needs.programs(*self.PROGRAMS, *(["setpriv"] if os.geteuid() == 0 else []))
+        self._skip_without_shared_memory()
         self.runtime = tempfile.mkdtemp(prefix="glyphstrip-sway-")
         config = os.path.join(self.runtime, "config")
         with open(config, "w", encoding="utf-8") as out:
@@ -132,6 +137,17 @@ class Sway(DisplayServer):
             self.wait_until(lambda: self.outputs(), "the compositor's output")
         except HarnessError as error:
             raise HarnessError(f"{error}; sway said: {self.log()[-2000:]}") from None
+
+    @staticmethod
+    def _skip_without_shared_memory():
+        """Skips the test where the compositor's user cannot make files in SHARED_MEMORY."""
+        if os.geteuid() == 0:
+            usable = os.path.isdir(SHARED_MEMORY) and os.stat(SHARED_MEMORY).st_mode & 0o002
+        else:
+            usable = os.access(SHARED_MEMORY, os.W_OK | os.X_OK)
+        if not usable:
+            raise unittest.SkipTest(f"sway needs a {SHARED_MEMORY} it can write to (a tmpfs of "
+                                    "mode 1777), and this one is not")
 
     def _sockets(self):
         if self._compositor.poll() is not None:
