@@ -82,9 +82,9 @@ public:
             Fail(target_, std::strerror(errno));
     }
 
-    // Flushes the bytes to the disk, then puts the file in the target's place.
-    void Commit() {
-        if (::fsync(fd_) != 0)
+    // Flushes the bytes to the disk when asked, then puts the file in the target's place.
+    void Commit(Flush flush) {
+        if (flush == Flush::ToDisk && ::fsync(fd_) != 0)
             Fail(target_, std::strerror(errno));
         const int fd = std::exchange(fd_, -1);
         if (::close(fd) != 0)
@@ -104,12 +104,12 @@ private:
 } // namespace
 
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                 std::optional<mode_t> permissions) {
+                 std::optional<mode_t> permissions, Flush flush) {
     const mode_t mode = PermissionsFor(path);
     TemporaryFile temporary(path);
     temporary.Write(bytes);
     temporary.SetPermissions(permissions.value_or(mode));
-    temporary.Commit();
+    temporary.Commit(flush);
 }
 
 } // namespace base

@@ -247,7 +247,9 @@ bool FontChoices::Write(const std::filesystem::path& file) const {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     try {
-        base::ReplaceFile(file, text, 0600);
+        // Read refuses a file cut short, so a crash costs only the next start's time: no wait
+        // for the disk while the loop has other things to do.
+        base::ReplaceFile(file, text, 0600, base::Flush::Skip);
         return true;
     } catch (const base::FileError&) {
         return false;
