@@ -2,6 +2,7 @@
 # cpack gives them the modes the umask leaves and its own owner. The members are archived again
 # by ar's deterministic mode (mode 0644, owner and group 0, time 0), so the package is the same
 # bytes under any umask and any user; what they hold is untouched.
+list(FILTER CPACK_PACKAGE_FILES INCLUDE REGEX "\\.deb$")
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
     set(members ${package}.members)
     file(REMOVE_RECURSE ${members})

@@ -39,7 +39,17 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libsystemd0")
 # when it runs (SourceDateEpoch.cmake), and archives the package's three members again once it
 # is written, so that neither the umask nor the user leaves a mark (DeterministicArchive.cmake).
 set(CPACK_GLYPHSTRIP_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/SourceDateEpoch.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/CPackProjectConfig.cmake)
 set(CPACK_GLYPHSTRIP_AR ${CMAKE_AR})
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/DeterministicArchive.cmake)
+# `cpack --config CPackSourceConfig.cmake` packs the source tree as scripts/dist.sh packs the
+# commit, under glyphstrip-<version>/: without git's own files, the build tree, or what builds
+# and editors leave beside the sources (the patterns of .gitignore).
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION})
+string(REGEX REPLACE "([][.+*?^$()|\\])" "\\\\\\1" source_pattern "${PROJECT_SOURCE_DIR}")
+string(REGEX REPLACE "([][.+*?^$()|\\])" "\\\\\\1" binary_pattern "${PROJECT_BINARY_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "^${source_pattern}/\\.git(/|$)" "^${source_pattern}/build[^/]*/"
+    "^${source_pattern}/out/" "^${binary_pattern}/" "/\\.cache/" "/__pycache__/" "\\.pyc$"
+    "\\.swp$" "/compile_commands\\.json$")
 include(CPack)

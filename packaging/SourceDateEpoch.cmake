@@ -1,5 +1,6 @@
-# Read by cpack before it writes a package: every time inside the package (its members' and
-# tar entries' times) is SOURCE_DATE_EPOCH, so two builds of one source give the same bytes.
+# Read by cpack before it writes a package (CPackProjectConfig.cmake): every time inside it
+# (its members' and tar entries' times) is SOURCE_DATE_EPOCH, so two builds of one source give
+# the same bytes.
 # When the environment does not set it, it is the time of the source's last commit or, outside
 # a git work tree of its own (an unpacked source release), of the changelog's newest entry.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
