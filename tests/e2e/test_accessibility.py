@@ -236,6 +236,11 @@ class WaylandAccessibilityTest(unittest.TestCase):
         roles = [(c.getRoleName(), c.name) for c in form]
         self.assertEqual(roles, [("push button", "Button1"), ("text", "")])
         button, strip = form.getChildAtIndex(0), form.getChildAtIndex(1).queryText()
+        # The compositor activates the new toplevel; the form and its focus follow.
+        S = self.pyatspi
+        self.wayland.wait_until(lambda: form.getState().contains(S.STATE_ACTIVE), "Form1 active")
+        self.wayland.wait_until(lambda: button.getState().contains(S.STATE_FOCUSED),
+                                "Button1's focus")
 
         self.assertTrue(button.queryAction().doAction(0))
 
