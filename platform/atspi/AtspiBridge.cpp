@@ -93,7 +93,10 @@ std::unique_ptr<AtspiBridge> AtspiBridge::Start(std::string name) {
 
 AtspiBridge::AtspiBridge(std::unique_ptr<SdBus> sd, std::string name)
     : sd_(std::move(sd)), name_(std::move(name)), sessionBus_(nullptr, BusCloser{sd_.get()}),
-      bus_(nullptr, BusCloser{sd_.get()}), objects_(*this) {}
+      bus_(nullptr, BusCloser{sd_.get()}), objects_(*this), keys_(*sd_, [](bool consumed) {
+          if (vcl::Application != nullptr)
+              vcl::Application->KeyDecided(consumed);
+      }) {}
 
 AtspiBridge::~AtspiBridge() {
     CloseSession();
@@ -234,6 +237,7 @@ void AtspiBridge::CloseSession() {
 }
 
 void AtspiBridge::CloseAccessibilityBus() {
+    keys_.Abandon();
     Unwatch(busWatch_);
     bus_.reset();
 }
@@ -276,6 +280,13 @@ void AtspiBridge::Destroyed(const vcl::TControl& control) {
         }
     }
     objects_.Forget(control);
+}
+
+vcl::KeyVerdict AtspiBridge::OfferKey(const wsi::Event& key) {
+    // Keys go to the registry the application is embedded with.
+    if (!MaySignal() || desktopName_.empty())
+        return vcl::KeyVerdict::Pass;
+    return keys_.Offer(bus_.get(), key);
 }
 
 void AtspiBridge::DispatchEnded() {

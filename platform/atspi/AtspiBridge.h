@@ -2,6 +2,7 @@
 
 #include "atspi/Announcer.h"
 #include "atspi/BusWatch.h"
+#include "atspi/KeyForwarder.h"
 #include "atspi/ObjectTree.h"
 #include "atspi/SdBus.h"
 #include "atspi/TextCache.h"
@@ -38,6 +39,7 @@ public:
     void FocusMoved() override { announcer_.NoteFocus(); }
     void Destroyed(const vcl::TControl& control) override;
     void DispatchEnded() override;
+    vcl::KeyVerdict OfferKey(const wsi::Event& key) override;
 
     // For the interfaces.
     const SdBus& Sd() const { return *sd_; }
@@ -95,6 +97,7 @@ private:
     std::string desktopPath_;
     ObjectTree objects_;
     TextCache texts_;
+    KeyForwarder keys_;
     int actionsWaiting_ = 0;
     Announcer announcer_;
     std::set<const vcl::TControl*> announcedForms_;

@@ -33,6 +33,16 @@ constexpr std::uint16_t ButtonFlag(MouseButton button) {
     return 0;
 }
 
+// What the keyboard said of a key, in the X protocol's numbers (xkbcommon's on Wayland, which
+// are the same): the symbol it stands for with the modifiers held (keysym), its keycode, the
+// modifier mask and the server's time in milliseconds. Assistive technology reads keys so.
+struct KeyDetail {
+    std::uint32_t Symbol = 0;
+    std::uint32_t Code = 0;
+    std::uint32_t State = 0;
+    std::uint32_t Time = 0;
+};
+
 // One input or window-state report. Coordinates are client pixels of the target window.
 struct Event {
     enum class Kind : std::uint8_t {
@@ -61,6 +71,7 @@ struct Event {
     MouseButton Button = MouseButton::Left;
     Key KeyCode = Key::Other;
     std::uint16_t Shift = 0;
+    KeyDetail Detail{}; // for KeyDown and KeyUp
 };
 
 } // namespace wsi

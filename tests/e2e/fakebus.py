@@ -5,6 +5,9 @@
     SilentBus("hello")           agrees to the authentication, then never answers Hello
     StalledBus()                 greets the program and answers its Embed as the registry would,
                                  then reads nothing more until it is closed
+    FakeRegistry(keys)           greets the program, answers its Embed and the keys it is sent
+                                 (NotifyListenersSync): "consume" and "pass" answer whether a
+                                 listener consumed the key, "silent" never answers
 
 `hung_up()` says whether the program has closed its connection.
 """
@@ -56,13 +59,14 @@ def method_return(serial, reply_serial, sender, destination, signature, body):
 
 
 def read_call(data):
-    """(serial, member, the bytes after it) of the first whole little-endian message in `data`,
-    or None while it is not all there."""
+    """(serial, member, body, the bytes after it) of the first whole little-endian message in
+    `data`, or None while it is not all there."""
     if len(data) < 16:
         return None
     body_length, serial, fields_length = struct.unpack_from("<III", data, 4)
     header_end = 16 + fields_length
-    total = header_end + (-header_end % 8) + body_length
+    body_start = header_end + (-header_end % 8)
+    total = body_start + body_length
     if len(data) < total:
         return None
     member = None
@@ -80,7 +84,7 @@ def read_call(data):
             at += 2 + data[at]
         else:
             at += 4
-    return serial, member, data[total:]
+    return serial, member, data[body_start:total], data[total:]
 
 
 class FakeBus:
@@ -181,7 +185,7 @@ class StalledBus(FakeBus):
                 more = connection.recv(65536)
                 data = data + more if more else None
                 continue
-            call_serial, member, data = call
+            call_serial, member, _, data = call
             if member == "Hello":
                 connection.sendall(method_return(serial, call_serial, "org.freedesktop.DBus",
                                                  self.UNIQUE_NAME, "s",
@@ -194,3 +198,52 @@ class StalledBus(FakeBus):
             serial += 1
         self._closing.wait()
         return False
+
+
+class FakeRegistry(FakeBus):
+    def __init__(self, keys):
+        self.keys = keys
+        self._lock = threading.Lock()
+        self._seen = []
+        self._embedded = threading.Event()
+        super().__init__()
+
+    def embedded(self):
+        return self._embedded.is_set()
+
+    def seen(self):
+        """The (type, key symbol) of each key sent, in order: type 0 a press, 1 a release."""
+        with self._lock:
+            return list(self._seen)
+
+    def talk(self, connection):
+        data = authenticate(connection)
+        serial = 1
+        while data is not None:
+            call = read_call(data)
+            if call is None:
+                more = connection.recv(65536)
+                data = data + more if more else None
+                continue
+            call_serial, member, body, data = call
+            reply = self._reply(member, body)
+            if reply is not None:
+                sender = "org.freedesktop.DBus" if member == "Hello" else StalledBus.REGISTRY
+                connection.sendall(method_return(serial, call_serial, sender,
+                                                 StalledBus.UNIQUE_NAME, *reply))
+                serial += 1
+        self._hung_up.set()
+        return False
+
+    def _reply(self, member, body):
+        if member == "Hello":
+            return "s", _string(StalledBus.UNIQUE_NAME)
+        if member == "Embed":
+            self._embedded.set()
+            return "(so)", _so(StalledBus.REGISTRY, "/org/a11y/atspi/accessible/root")
+        if member == "NotifyListenersSync":
+            with self._lock:
+                self._seen.append(struct.unpack_from("<Ii", body))
+            if self.keys != "silent":
+                return "b", struct.pack("<I", int(self.keys == "consume"))
+        return None

@@ -29,6 +29,8 @@ ODD = (0xF0, 0xC0, 0x10)
 # How long the program gives a bus to greet it and the registry to answer, and a margin for a
 # loaded machine.
 CONNECT_DEADLINE = 5.0
+# How long a key waits for the registry's answer.
+KEY_DEADLINE = 0.4
 MARGIN = 5.0
 BUTTON1_CENTRE = (492, 29)
 WHITE = (255, 255, 255)
@@ -109,6 +111,69 @@ class StalledBusTest(unittest.TestCase):
                             f"{MEASURED_ROUNDS * MOVES} caret moves grew the program by {grown} kB")
             os.kill(program.pid, signal.SIGTERM)
             self.assertEqual(program.wait(), 0)
+
+
+SPACE = 0x20
+A = 0x61
+PRESS, RELEASE = 0, 1
+
+
+class KeysThroughTheRegistryTest(unittest.TestCase):
+    """Space on the focused Button1 clicks it, which fills the strip, when the registry lets the
+    key through; A does nothing."""
+
+    def told(self, x, window, registry):
+        """Types A until the registry hears of it: keys pass untold until the program has read
+        the registry's answer to its Embed."""
+        def type_a():
+            x.key(window, "a")
+            return (PRESS, A) in registry.seen()
+
+        x.wait_until(type_a, "a key told to the registry")
+
+    def test_keys_go_to_the_registry_first_and_a_consumed_one_is_dropped(self):
+        for keys in ("pass", "consume"):
+            with self.subTest(keys=keys), x11harness.XServer() as x:
+                registry = fakebus.FakeRegistry(keys)
+                self.addCleanup(registry.close)
+                program = x.run([PROGRAM], self.env(x, registry))
+                window = x.find_window("Form1")
+                self.told(x, window, registry)
+                x.wait_until(lambda: registry.seen()[-1] == (RELEASE, A), "A's release told")
+                start = len(registry.seen())
+                before = x.capture(window)
+                x.key(window, "space", "a")
+                # Each key is told once the one before it is decided, so once the registry has
+                # heard the press of A the space has been dropped or done.
+                x.wait_until(lambda: (PRESS, A) in registry.seen()[start:], "A told again")
+                self.assertEqual(registry.seen()[start:start + 2],
+                                 [(PRESS, SPACE), (RELEASE, SPACE)])
+                if keys == "pass":
+                    x.wait_until(lambda: x.capture(window) != before, "the click's glyphs")
+                else:
+                    self.assertEqual(x.capture(window), before, "a consumed space clicked")
+                os.kill(program.pid, signal.SIGTERM)
+                self.assertEqual(program.wait(), 0)
+
+    def test_a_registry_that_never_answers_holds_one_key_once(self):
+        with x11harness.XServer() as x:
+            registry = fakebus.FakeRegistry("silent")
+            self.addCleanup(registry.close)
+            program = x.run([PROGRAM], self.env(x, registry))
+            window = x.find_window("Form1")
+            self.told(x, window, registry)
+            before = x.capture(window)
+            x.key(window, "space")
+            x.wait_until(lambda: x.capture(window) != before, "the click's glyphs",
+                         KEY_DEADLINE + MARGIN)
+            os.kill(program.pid, signal.SIGTERM)
+            self.assertEqual(program.wait(), 0)
+
+    @staticmethod
+    def env(x, registry):
+        env = x.env({"AT_SPI_BUS_ADDRESS": registry.address})
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        return env
 
 
 class BusClientTest(unittest.TestCase):

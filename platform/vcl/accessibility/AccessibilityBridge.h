@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wsi/Event.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +17,11 @@ enum class AccessibleChange : std::uint8_t {
     Shown,   // a form was shown
 };
 
+// What becomes of a key offered to assistive technology before the forms see it: it goes on,
+// a listener consumed it, or the bridge has asked and tells the application later
+// (TApplication::KeyDecided); until then that key and everything reported after it wait.
+enum class KeyVerdict : std::uint8_t { Pass, Drop, Wait };
+
 // The application's link to assistive technology (the desktop's accessibility bus), which reads
 // the controls' descriptions on request and tells what changes. The component library reports
 // changes as they happen; the bridge gathers them and says what really changed when the
@@ -29,6 +36,9 @@ public:
     // `control` is being destroyed; only its address may still be used.
     virtual void Destroyed(const TControl& control) = 0;
     virtual void DispatchEnded() = 0;
+    // A key press or release (KeyDown, KeyUp), before any form sees it; a bridge that does not
+    // follow keys lets them pass.
+    virtual KeyVerdict OfferKey(const wsi::Event&) { return KeyVerdict::Pass; }
 };
 
 // Makes the bridge once the first frame is shown; null when there is no assistive technology

@@ -67,8 +67,10 @@ bool TApplication::HandleMessage(bool wait) {
     // report that cannot be read or translated (a surface too large to allocate for a resize,
     // say), are all shown the same way and the loop goes on.
     try {
+        if (ReleaseHeld())
+            return true;
         if (auto event = windowSystem_.PollEvent()) {
-            Dispatch(*event);
+            Deliver(*event);
             return true;
         }
         if (RunPosted() || PaintOne() || FireDueTimer())
@@ -82,7 +84,7 @@ bool TApplication::HandleMessage(bool wait) {
         const std::optional<wsi::Millis> deadline =
             sendFirstFrame ? windowSystem_.Now() : timers_.NextDue();
         if (auto event = windowSystem_.WaitEvent(deadline)) {
-            Dispatch(*event);
+            Deliver(*event);
             return true;
         }
         return deadline.has_value() || !watches_.empty();
@@ -91,6 +93,48 @@ bool TApplication::HandleMessage(bool wait) {
         EndDispatch();
         return true;
     }
+}
+
+void TApplication::Deliver(const wsi::Event& event) {
+    if (held_.empty())
+        Admit(event);
+    else
+        held_.push_back({event});
+}
+
+void TApplication::Admit(const wsi::Event& event) {
+    using Kind = wsi::Event::Kind;
+    if (accessibility_ && (event.Type == Kind::KeyDown || event.Type == Kind::KeyUp)) {
+        switch (accessibility_->OfferKey(event)) {
+        case KeyVerdict::Wait:
+            held_.push_front({event, true});
+            return;
+        case KeyVerdict::Drop:
+            return;
+        case KeyVerdict::Pass:
+            break;
+        }
+    }
+    Dispatch(event);
+}
+
+bool TApplication::ReleaseHeld() {
+    if (held_.empty() || held_.front().Asked)
+        return false;
+    const HeldEvent next = std::move(held_.front());
+    held_.pop_front();
+    if (!next.Consumed)
+        Admit(next.Event);
+    else if (!*next.Consumed)
+        Dispatch(next.Event);
+    return true;
+}
+
+void TApplication::KeyDecided(bool consumed) {
+    if (held_.empty() || !held_.front().Asked)
+        return;
+    held_.front().Asked = false;
+    held_.front().Consumed = consumed;
 }
 
 void TApplication::Dispatch(const wsi::Event& event) {

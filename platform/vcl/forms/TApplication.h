@@ -86,6 +86,10 @@ public:
     bool AddWatch(wsi::DescriptorWatch& watch);
     void RemoveWatch(wsi::DescriptorWatch& watch);
 
+    // The bridge has heard whether a listener consumed the key it said it would ask about
+    // (KeyVerdict::Wait): a consumed key is dropped, and what waited behind it goes on in order.
+    void KeyDecided(bool consumed);
+
     // What makes the bridge to assistive technology; it is called once, after the first frame.
     void SetAccessibilityStarter(AccessibilityStarter starter) { starter_ = std::move(starter); }
     // The running bridge, or null.
@@ -95,9 +99,22 @@ public:
     void RemoveForm(TForm& form);
 
 private:
+    // A report from the window system that waits behind a key the bridge is asking about.
+    struct HeldEvent {
+        wsi::Event Event;
+        bool Asked = false;             // the key the bridge is asking about
+        std::optional<bool> Consumed{}; // what the bridge said of it
+    };
+
     void FormCreated(TForm& form);
     // One step of the loop; false when nothing could ever happen again.
     bool HandleMessage(bool wait);
+    // Takes a report from the window system: behind those held, or at once.
+    void Deliver(const wsi::Event& event);
+    // Offers a key to the bridge, then dispatches what is neither held nor dropped.
+    void Admit(const wsi::Event& event);
+    // Goes on with the first held report once no answer is awaited for it.
+    bool ReleaseHeld();
     void Dispatch(const wsi::Event& event);
     bool Blocked(const TForm& form, const wsi::Event& event) const;
     bool RunPosted();
@@ -118,6 +135,7 @@ private:
     TForm* modalForm_ = nullptr;
     std::vector<wsi::DescriptorWatch*> watches_; // not owned
     std::deque<std::function<void()>> posted_;
+    std::deque<HeldEvent> held_;
     AccessibilityStarter starter_;
     std::unique_ptr<AccessibilityBridge> accessibility_;
     bool firstFrameSent_ = false;

@@ -69,9 +69,16 @@ void KeyboardMap::Load(int descriptor, std::uint32_t size) {
 
 void KeyboardMap::UpdateModifiers(std::uint32_t depressed, std::uint32_t latched,
                                   std::uint32_t locked, std::uint32_t group) {
+    modifiers_ = depressed | latched | locked;
     if (state_) {
         xkb_state_update_mask(state_.get(), depressed, latched, locked, 0, 0, group);
     }
+}
+
+KeyDetail KeyboardMap::DetailOf(std::uint32_t keyCode, std::uint32_t time) const {
+    const std::uint32_t code = keyCode + EvdevOffset;
+    const std::uint32_t symbol = state_ ? xkb_state_key_get_one_sym(state_.get(), code) : 0;
+    return {symbol, code, modifiers_, time};
 }
 
 Key KeyboardMap::KeyOf(std::uint32_t keyCode) const {

@@ -23,6 +23,9 @@ public:
 
     // The key a Linux input key code stands for under the current state.
     Key KeyOf(std::uint32_t keyCode) const;
+    // The key as the X protocol would number it: its symbol, the key code plus the offset X
+    // keycodes have, and the modifiers in effect, at the compositor's `time`.
+    KeyDetail DetailOf(std::uint32_t keyCode, std::uint32_t time) const;
     // ShiftKey, CtrlKey and AltKey as the current state has them.
     std::uint16_t ModifierFlags() const;
 
@@ -30,6 +33,9 @@ private:
     Proxy<xkb_context> context_;
     Proxy<xkb_keymap> keymap_;
     Proxy<xkb_state> state_;
+    // The compositor's last modifier masks together, which in xkbcommon's keymaps number the
+    // modifiers as X does.
+    std::uint32_t modifiers_ = 0;
 };
 
 } // namespace wsi

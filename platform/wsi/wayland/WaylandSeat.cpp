@@ -97,8 +97,9 @@ void WaylandSeat::Capabilities(std::uint32_t capabilities) {
                         wl_array*) { SeatOf(self).KeyboardEnter(surface); },
             .leave = [](void* self, wl_keyboard*, std::uint32_t,
                         wl_surface*) { SeatOf(self).KeyboardLeave(); },
-            .key = [](void* self, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
-                      std::uint32_t state) { SeatOf(self).KeyboardKey(key, state); },
+            .key = [](void* self, wl_keyboard*, std::uint32_t, std::uint32_t time,
+                      std::uint32_t key,
+                      std::uint32_t state) { SeatOf(self).KeyboardKey(key, state, time); },
             .modifiers =
                 [](void* self, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                    std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
@@ -197,7 +198,7 @@ void WaylandSeat::KeyboardLeave() {
     keyboardFocus_ = nullptr;
 }
 
-void WaylandSeat::KeyboardKey(std::uint32_t key, std::uint32_t state) {
+void WaylandSeat::KeyboardKey(std::uint32_t key, std::uint32_t state, std::uint32_t time) {
     if (!keyboardFocus_) {
         return;
     }
@@ -206,6 +207,7 @@ void WaylandSeat::KeyboardKey(std::uint32_t key, std::uint32_t state) {
     press.Target = keyboardFocus_;
     press.KeyCode = keyboardMap_.KeyOf(key);
     press.Shift = Shift();
+    press.Detail = keyboardMap_.DetailOf(key, time);
     system_.Queue(press);
 }
 

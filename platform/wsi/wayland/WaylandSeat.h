@@ -39,7 +39,7 @@ private:
     void KeyboardLeave();
     // Takes a keymap the compositor sent (size 0 for a format other than XKB's).
     void KeymapChanged(std::int32_t descriptor, std::uint32_t size);
-    void KeyboardKey(std::uint32_t key, std::uint32_t state);
+    void KeyboardKey(std::uint32_t key, std::uint32_t state, std::uint32_t time);
 
     // The cursor for where the pointer is now.
     void UpdateCursor();

@@ -105,6 +105,8 @@ std::optional<Event> EventTranslator::Key(const xcb_key_press_event_t& report, b
         keyWindow_ = report.event;
         event->KeyCode = keyboard_.KeyOf(report.detail);
         event->Shift = AfterChange(event->Shift, keyboard_.FlagOf(report.detail), press);
+        event->Detail = {keyboard_.SymbolOf(report.detail, report.state), report.detail,
+                         report.state, report.time};
     }
     return event;
 }

@@ -87,6 +87,14 @@ xcb_keysym_t Keyboard::SymbolOf(xcb_keycode_t code) {
     return symbols_ ? xcb_key_symbols_get_keysym(symbols_.get(), code, 0) : XCB_NO_SYMBOL;
 }
 
+xcb_keysym_t Keyboard::SymbolOf(xcb_keycode_t code, std::uint16_t state) {
+    const xcb_keysym_t plain = SymbolOf(code);
+    if (!symbols_ || (state & XCB_MOD_MASK_SHIFT) == 0)
+        return plain;
+    const xcb_keysym_t shifted = xcb_key_symbols_get_keysym(symbols_.get(), code, 1);
+    return shifted != XCB_NO_SYMBOL ? shifted : plain;
+}
+
 // The modifier (Mod1 to Mod5) that an Alt key sets; Mod1, as nearly every keymap has it,
 // when none does.
 std::uint16_t Keyboard::AltMask() {

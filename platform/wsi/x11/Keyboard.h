@@ -17,6 +17,9 @@ public:
     explicit Keyboard(xcb_connection_t* connection);
 
     Key KeyOf(xcb_keycode_t code);
+    // The symbol the key stands for with the modifiers of `state`: its shifted one while Shift
+    // is held, where it has one.
+    xcb_keysym_t SymbolOf(xcb_keycode_t code, std::uint16_t state);
     // The ShiftFlag bits of the Shift, Ctrl and Alt modifiers in an event's state.
     std::uint16_t Modifiers(std::uint16_t state);
     // The ShiftFlag a modifier key holds down (Shift, Ctrl or Alt), or 0 for other keys.
