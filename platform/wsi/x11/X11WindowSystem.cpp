@@ -295,8 +295,12 @@ std::optional<Event> X11WindowSystem::NextEvent(bool readSocket) {
         presenter_->Seen(report->full_sequence);
         if (FollowScreenChange(*report))
             continue;
-        if (auto event = translator_->Translate(*report, windows_))
+        if (auto event = translator_->Translate(*report, windows_)) {
+            // What the translation wrote (a ping's answer, the user time) goes out now: the
+            // program may handle this event for long, or never wait again.
+            Flush();
             return event;
+        }
     }
     TakeMonitors();
     CheckConnection();
