@@ -33,8 +33,9 @@ set(GLYPHSTRIP_CJK_FONTS fonts-noto-cjk fonts-wqy-microhei fonts-wqy-zenhei font
 list(JOIN GLYPHSTRIP_CJK_FONTS " | " GLYPHSTRIP_CJK_FONT)
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS "libwayland-client0 (>= 1.20.0)"
     "libxkbcommon0 (>= 0.5.0)" "libfontconfig1 (>= 2.11.91)" "${GLYPHSTRIP_CJK_FONT}")
-# libsystemd is loaded at run time for the accessibility bus, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libsystemd0")
+# libsystemd is loaded at run time for the accessibility bus and libwayland-cursor for the
+# pointer's picture on Wayland, so dpkg-shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libsystemd0, libwayland-cursor0")
 # Two builds of one source give the same package: cpack reads the time every member carries
 # when it runs (SourceDateEpoch.cmake), and archives the package's three members again once it
 # is written, so that neither the umask nor the user leaves a mark (DeterministicArchive.cmake).

@@ -379,6 +379,7 @@ class PackageTest(InstalledProgramTestCase):
                       self.field("Depends"))
         self.assertIn("fonts-dejavu-core", self.field("Recommends"))
         self.assertIn("libsystemd0", self.field("Recommends"))
+        self.assertIn("libwayland-cursor0", self.field("Recommends"))
 
     def test_unpacked_package_holds_the_desktop_files_and_its_program_runs(self):
         root = os.path.join(self.work, "root")
