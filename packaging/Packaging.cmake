@@ -50,7 +50,9 @@ set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION})
 string(REGEX REPLACE "([][.+*?^$()|\\])" "\\\\\\1" source_pattern "${PROJECT_SOURCE_DIR}")
 string(REGEX REPLACE "([][.+*?^$()|\\])" "\\\\\\1" binary_pattern "${PROJECT_BINARY_DIR}")
-set(CPACK_SOURCE_IGNORE_FILES "^${source_pattern}/\\.git(/|$)" "^${source_pattern}/build[^/]*/"
+set(source_ignored "^${source_pattern}/\\.git(/|$)" "^${source_pattern}/build[^/]*/"
     "^${source_pattern}/out/" "^${binary_pattern}/" "/\\.cache/" "/__pycache__/" "\\.pyc$"
     "\\.swp$" "/compile_commands\\.json$")
+# cpack reads the patterns back as CMake code, where a backslash escapes: each is doubled.
+string(REPLACE "\\" "\\\\" CPACK_SOURCE_IGNORE_FILES "${source_ignored}")
 include(CPack)
