@@ -4,8 +4,9 @@
 
 namespace base {
 
-SharedLibrary::SharedLibrary(const char* name)
-    : name_(name), handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL)) {
+SharedLibrary::SharedLibrary(const char* name, Unmapping unmapping)
+    : name_(name), handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL |
+                                            (unmapping == Unmapping::Never ? RTLD_NODELETE : 0))) {
     if (handle_ == nullptr)
         error_ = dlerror();
 }

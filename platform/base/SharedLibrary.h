@@ -9,8 +9,13 @@ namespace base {
 // that only some starts need, so that the others never map them.
 class SharedLibrary {
 public:
+    // Whether closing the library also unmaps it. A library that keeps process-wide state of its
+    // own (caches it builds on first use and frees only at exit) stays mapped, so that state stays
+    // reachable rather than lost when its owner goes.
+    enum class Unmapping : bool { OnClose, Never };
+
     // Opens `name`; when that fails the result is not open and Error() says why.
-    explicit SharedLibrary(const char* name);
+    explicit SharedLibrary(const char* name, Unmapping unmapping = Unmapping::OnClose);
 
     bool IsOpen() const { return handle_ != nullptr; }
     const std::string& Name() const { return name_; }

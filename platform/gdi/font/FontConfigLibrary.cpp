@@ -10,7 +10,9 @@ constexpr const char* LibraryName = "libfontconfig.so.1";
 
 } // namespace
 
-FontConfigLibrary::FontConfigLibrary() : library_(LibraryName) {}
+// fontconfig keeps its default configuration and caches for the whole process.
+FontConfigLibrary::FontConfigLibrary()
+    : library_(LibraryName, base::SharedLibrary::Unmapping::Never) {}
 
 std::unique_ptr<FontConfigLibrary> FontConfigLibrary::Load() {
     std::unique_ptr<FontConfigLibrary> library(new FontConfigLibrary);
