@@ -81,6 +81,12 @@ def resident_kb(pid):
     raise x11harness.HarnessError(f"no VmRSS for {pid}")
 
 
+def sanitized(pid):
+    """Whether the program runs with AddressSanitizer's allocator."""
+    with open(f"/proc/{pid}/maps", encoding="utf-8", errors="replace") as maps:
+        return "libasan" in maps.read()
+
+
 def strip_drawn(image):
     """Whether glyphs show in the strip's first row."""
     return any(image.pixel(px, py) != WHITE for py in range(0, 30, 2) for px in range(0, 440, 2))
@@ -94,6 +100,8 @@ class StalledBusTest(unittest.TestCase):
             env = x.env({"AT_SPI_BUS_ADDRESS": bus.address})
             env.pop("DBUS_SESSION_BUS_ADDRESS", None)
             program = x.run([PROGRAM], env)
+            if sanitized(program.pid):
+                self.skipTest("AddressSanitizer keeps freed memory: resident size tells nothing")
             window = x.find_window("Form1")
             x.wait_until(bus.embedded, "the program embedded by the registry")
             x.click(window, *BUTTON1_CENTRE)
@@ -127,7 +135,10 @@ class KeysThroughTheRegistryTest(unittest.TestCase):
         the registry's answer to its Embed."""
         def type_a():
             x.key(window, "a")
-            return (PRESS, A) in registry.seen()
+            try:
+                return x.wait_until(lambda: (PRESS, A) in registry.seen(), "A told", 1.0)
+            except x11harness.HarnessError:
+                return False
 
         x.wait_until(type_a, "a key told to the registry")
 
@@ -139,15 +150,16 @@ class KeysThroughTheRegistryTest(unittest.TestCase):
                 program = x.run([PROGRAM], self.env(x, registry))
                 window = x.find_window("Form1")
                 self.told(x, window, registry)
-                x.wait_until(lambda: registry.seen()[-1] == (RELEASE, A), "A's release told")
                 start = len(registry.seen())
                 before = x.capture(window)
                 x.key(window, "space", "a")
                 # Each key is told once the one before it is decided, so once the registry has
                 # heard the press of A the space has been dropped or done.
-                x.wait_until(lambda: (PRESS, A) in registry.seen()[start:], "A told again")
-                self.assertEqual(registry.seen()[start:start + 2],
-                                 [(PRESS, SPACE), (RELEASE, SPACE)])
+                x.wait_until(lambda: (PRESS, SPACE) in registry.seen()[start:], "the space told")
+                space = registry.seen().index((PRESS, SPACE), start)
+                x.wait_until(lambda: (PRESS, A) in registry.seen()[space:], "A told again")
+                # Earlier A's may still come first; the space's press and release come together.
+                self.assertEqual(registry.seen()[space + 1], (RELEASE, SPACE))
                 if keys == "pass":
                     x.wait_until(lambda: x.capture(window) != before, "the click's glyphs")
                 else:
