@@ -289,6 +289,10 @@ def desktop_section(table, build, args):
     first_frame = executable(build, "bench", "startup", "first_frame")
     tick_floor = executable(build, "bench", "floors", "tick_floor")
     with x11harness.XServer(timeout=30) as x:
+        # Each build starts from the font choices one start of the same build kept.
+        kept = {"XDG_CACHE_HOME": kept_choices(x, first_frame, ours)} if first_frame else None
+        against_kept = ({"XDG_CACHE_HOME": kept_choices(x, first_frame, [args.against])}
+                        if first_frame and args.against else None)
         table.section(f"4. idle over {args.idle_seconds:g} s under Xvfb: CPU of one core, wake-ups"
                       f" (medians of {args.idle_rounds} interleaved rounds)")
         for label, ticking in (("timer running", True), ("timer off", False)):
@@ -296,7 +300,7 @@ def desktop_section(table, build, args):
             samples, peer_samples, against_samples = [], [], []
             glyph_floors, timer_floors = [], []
             for _ in range(args.idle_rounds):
-                samples.append(idle_cost(x, ours, "Form1", ticking, args.idle_seconds))
+                samples.append(idle_cost(x, ours, "Form1", ticking, args.idle_seconds, kept))
                 if ticking:
                     glyph_floors.append(idle_cost(x, [tick_floor, "--glyphs"], "TickFloor", True,
                                                   args.idle_seconds))
@@ -308,7 +312,7 @@ def desktop_section(table, build, args):
                                                   args.idle_seconds, GTK_ENV))
                 if args.against:
                     against_samples.append(idle_cost(x, [args.against], "Form1", ticking,
-                                                     args.idle_seconds))
+                                                     args.idle_seconds, against_kept))
             cpu, wakes, dirty = medians(samples)
             peer, ratio, peer_cpu = "skipped (not built)", "", None
             if gtk:
@@ -350,9 +354,6 @@ def desktop_section(table, build, args):
         floor = executable(build, "bench", "startup", "xcb_floor_window")
         # The three take turns, so that a change in the machine's load falls on all of them.
         samples, peer_samples, floors, colds, against = [], [], [], [], []
-        kept = {"XDG_CACHE_HOME": kept_choices(x, first_frame, ours)}
-        if args.against:
-            against_kept = {"XDG_CACHE_HOME": kept_choices(x, first_frame, [args.against])}
         for _ in range(args.starts):
             samples.append(start_up(x, first_frame, ours, "Form1", kept))
             if args.against:
