@@ -5,6 +5,7 @@ starts a server through them needs to say nothing itself:
 
     needs.programs("lintian")          # in a test, or in setUp / setUpClass
     pyatspi = needs.module("pyatspi")
+    needs.no_sanitizers(PROGRAM, "resident size")   # the sanitizers' runtime changes what is measured
 
     @needs.installed("openbox")        # on a test case or a test method
     class WindowManagerTest(unittest.TestCase): ...
@@ -43,3 +44,11 @@ def module(name):
         return importlib.import_module(name)
     except ImportError as error:
         raise unittest.SkipTest(f"needs the Python module {name}: {error}") from None
+
+
+def no_sanitizers(program, measured):
+    """Skips the test when `program` was built with AddressSanitizer, whose runtime changes
+    `measured` (it keeps freed memory, and needs descriptors of its own to check pointers)."""
+    with open(shutil.which(program) or program, "rb") as executable:
+        if b"libasan.so" in executable.read():
+            raise unittest.SkipTest(f"built with AddressSanitizer, whose runtime changes {measured}")

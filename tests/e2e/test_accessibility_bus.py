@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import a11yharness  # noqa: E402
 import fakebus  # noqa: E402
+import needs  # noqa: E402
 import x11harness  # noqa: E402
 
 PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
@@ -81,12 +82,6 @@ def resident_kb(pid):
     raise x11harness.HarnessError(f"no VmRSS for {pid}")
 
 
-def sanitized(pid):
-    """Whether the program runs with AddressSanitizer's allocator."""
-    with open(f"/proc/{pid}/maps", encoding="utf-8", errors="replace") as maps:
-        return "libasan" in maps.read()
-
-
 def strip_drawn(image):
     """Whether glyphs show in the strip's first row."""
     return any(image.pixel(px, py) != WHITE for py in range(0, 30, 2) for px in range(0, 440, 2))
@@ -94,14 +89,13 @@ def strip_drawn(image):
 
 class StalledBusTest(unittest.TestCase):
     def test_events_for_a_bus_that_stopped_reading_are_bounded(self):
+        needs.no_sanitizers(PROGRAM, "the resident size")
         with x11harness.XServer() as x:
             bus = fakebus.StalledBus()
             self.addCleanup(bus.close)
             env = x.env({"AT_SPI_BUS_ADDRESS": bus.address})
             env.pop("DBUS_SESSION_BUS_ADDRESS", None)
             program = x.run([PROGRAM], env)
-            if sanitized(program.pid):
-                self.skipTest("AddressSanitizer keeps freed memory: resident size tells nothing")
             window = x.find_window("Form1")
             x.wait_until(bus.embedded, "the program embedded by the registry")
             x.click(window, *BUTTON1_CENTRE)

@@ -23,6 +23,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
+import needs  # noqa: E402
 import x11harness  # noqa: E402
 
 PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
@@ -151,6 +152,7 @@ class ResourceLimitTest(unittest.TestCase):
                 self.assertEqual(program.wait(SIGNAL_DEADLINE), 0)
 
     def test_too_few_descriptors_are_named_as_the_reason(self):
+        needs.no_sanitizers(PROGRAM, "what a start with few descriptors can do")
         with x11harness.XServer() as x:
             # With 4 the signal pipe cannot be made, with 5 the display's socket.
             for count in (4, 5):
