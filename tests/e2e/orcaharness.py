@@ -175,8 +175,10 @@ class ScreenReader(x11harness.Started):
                     return None
             return at
 
-        return x11harness.wait_until(
-            said, f"Orca to say {utterances!r}; it said {self.spoken()[start:]!r}", self.timeout)
+        try:
+            return x11harness.wait_until(said, f"Orca to say {utterances!r}", self.timeout)
+        except x11harness.HarnessError as error:
+            raise x11harness.HarnessError(f"{error}; it said {self.spoken()[start:]!r}") from None
 
     def stop(self):
         self.x.stop_programs()
