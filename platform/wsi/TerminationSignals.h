@@ -4,7 +4,7 @@
 
 namespace wsi {
 
-// SIGTERM, SIGINT and SIGHUP (the terminal or session going away) turned into requests to close
+// SIGTERM, SIGINT and SIGHUP (the terminal or the login gone) turned into requests to close
 // the program, which the event wait sees on a pipe; SIGPIPE ignored, so that writing to a closed
 // display connection fails with an error that the connection's library reports instead of
 // ending the process, and SIGXFSZ, so that memory grown past the file size limit (a frame
