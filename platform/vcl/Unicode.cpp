@@ -1,21 +1,11 @@
 #include "vcl/Unicode.h"
 
-#include <cstdint>
+#include "base/Utf8.h"
 
 namespace vcl {
 namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
-
-void AppendUtf16(UnicodeString& out, char32_t c) {
-    if (c < 0x10000) {
-        out.push_back(char16_t(c));
-        return;
-    }
-    c -= 0x10000;
-    out.push_back(char16_t(0xD800 + (c >> 10)));
-    out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
-}
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -33,32 +23,6 @@ void AppendUtf8(std::string& out, char32_t c) {
         out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
         out.push_back(char(0x80 | (c & 0x3F)));
     }
-}
-
-// Decodes one UTF-8 sequence at `i`, advancing it; malformed sequences give U+FFFD.
-char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
-    const auto lead = std::uint8_t(s[i++]);
-    if (lead < 0x80)
-        return lead;
-    int extra = 0;
-    char32_t c = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, c = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, c = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, c = lead & 0x07, minimum = 0x10000;
-    } else {
-        return Replacement;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (std::uint8_t(s[i]) & 0xC0) != 0x80)
-            return Replacement;
-        c = (c << 6) | (std::uint8_t(s[i++]) & 0x3F);
-    }
-    const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-    return (c < minimum || c > 0x10FFFF || surrogate) ? Replacement : c;
 }
 
 // Decodes one UTF-16 sequence at `i`, advancing it; a lone surrogate gives U+FFFD.
@@ -96,7 +60,7 @@ Out Transcode(In in, Decode decode, Append append) {
 } // namespace
 
 UnicodeString Utf8ToUtf16(std::string_view utf8) {
-    return Transcode<UnicodeString>(utf8, DecodeUtf8, AppendUtf16);
+    return base::Utf8ToUtf16(utf8);
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

@@ -1,7 +1,7 @@
 #include "vcl/streams/TextFormLexer.h"
 
+#include "base/Utf8.h"
 #include "vcl/Exceptions.h"
-#include "vcl/streams/Utf8.h"
 
 #include <charconv>
 #include <string_view>
@@ -193,7 +193,7 @@ void TextFormLexer::ReadQuoted(TextToken& token) {
             Get();
         bytes += c;
     }
-    const std::optional<std::u16string> units = DecodeUtf8Strict(bytes);
+    const std::optional<std::u16string> units = base::StrictUtf8ToUtf16(bytes);
     if (!units)
         Fail("malformed UTF-8 in string", line, column);
     token.Units += *units;

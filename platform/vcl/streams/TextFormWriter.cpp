@@ -1,8 +1,8 @@
 #include "vcl/streams/TextFormWriter.h"
 
 #include "base/PrintableText.h"
+#include "base/Utf8.h"
 #include "vcl/Exceptions.h"
-#include "vcl/streams/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -74,7 +74,7 @@ std::u16string Latin1Units(const std::string& bytes) {
 }
 
 std::u16string Utf8Units(const std::string& bytes) {
-    std::optional<std::u16string> units = DecodeUtf8Strict(bytes);
+    std::optional<std::u16string> units = base::StrictUtf8ToUtf16(bytes);
     if (!units)
         throw EFilerError("a UTF-8 string value is malformed");
     return *units;

@@ -1,5 +1,6 @@
 #include "wsi/wayland/WindowFrame.h"
 
+#include "base/Utf8.h"
 #include "gdi/Gdi.h"
 #include "wsi/wayland/WaylandConnection.h"
 
@@ -20,35 +21,6 @@ constexpr FrameColours InactiveColours{gdi::RGB(250, 250, 250), gdi::RGB(190, 19
                                        gdi::RGB(150, 150, 150)};
 constexpr int CaptionPoints = 9;
 constexpr std::size_t MaxBuffers = 2;
-
-// UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.
-std::u16string Utf16(const std::string& utf8) {
-    std::u16string text;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80       ? 1
-                           : lead >> 5 == 6  ? 2
-                           : lead >> 4 == 14 ? 3
-                           : lead >> 3 == 30 ? 4
-                                             : 0;
-        char32_t code = length == 1 ? lead : length ? lead & (0x7F >> length) : 0xFFFD;
-        bool valid = length > 0 && i + length <= utf8.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            valid = next >> 6 == 2;
-            code = code << 6 | (next & 0x3F);
-        }
-        i += valid ? length : 1;
-        code = valid && code <= 0x10FFFF ? code : 0xFFFD;
-        if (code >= 0x10000) {
-            text += char16_t(0xD800 + ((code - 0x10000) >> 10));
-            text += char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            text += char16_t(code);
-        }
-    }
-    return text;
-}
 
 } // namespace
 
@@ -74,7 +46,7 @@ WindowFrame::~WindowFrame() {
 void WindowFrame::Show(int clientWidth, int clientHeight, const std::string& caption, bool active,
                        bool bordered) {
     const FrameLayout layout(clientWidth, clientHeight, resizable_, bordered);
-    std::u16string text = Utf16(caption);
+    std::u16string text = base::Utf8ToUtf16(caption);
     const bool sameBorder = layout.BorderWidth() == layout_.BorderWidth();
     if (layout.Size() == layout_.Size() && sameBorder && text == caption_ && active == active_ &&
         !buffers_.empty()) {
