@@ -87,7 +87,7 @@ TEST_P(PresentTest, ShowsThePresentedPixelsInTheScreensFormat) {
     const ScreenCase& c = GetParam();
     PrivateXServer server(c.Screen, c.Arguments);
     X11WindowSystem system(server.Display());
-    EXPECT_EQ(system.UsesSharedMemory(), c.SharedMemory);
+    EXPECT_EQ(system.SharedMemoryAvailable(), c.SharedMemory);
     const auto window = system.CreateWindow(Params(40, 30));
     const gdi::COLORREF colours[] = {gdi::RGB(0x12, 0x34, 0x56), gdi::RGB(0xFF, 0x80, 0x00),
                                      gdi::RGB(0x00, 0xFF, 0x7F), gdi::RGB(0xFF, 0xFF, 0xFF),

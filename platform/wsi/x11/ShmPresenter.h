@@ -18,7 +18,8 @@ namespace wsi::x11 {
 // A busy segment is never waited for: a present that finds it busy sends its pixels inside
 // PutImage requests instead, which the server copies as it reads them. So a present never waits
 // for the server and never makes it send anything (no completion events, which would wake the
-// program a second time per frame), and while input comes in, presents go through the segment.
+// program a second time per frame). While input comes in, presents go through the segment; the
+// frames of a timer alone, between which the server sends nothing, all go through PutImage.
 // The segment is replaced only while it is idle: by a larger one, or by a smaller one when it is
 // much larger than presents need.
 //
@@ -34,8 +35,10 @@ public:
     void Put(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& area) override;
     void Seen(std::uint32_t sequence) override;
 
-    // Whether the server took the segments; false once presents go through PutImage.
-    bool UsesSharedMemory() const { return !refused_; }
+    // Whether presents may go through the segment: false once the server refused it, and from
+    // then on every present goes through PutImage. While it holds, a present still goes through
+    // PutImage whenever the segment is busy.
+    bool SharedMemoryAvailable() const { return !refused_; }
 
 private:
     struct Segment {

@@ -356,9 +356,9 @@ gdi::SIZE X11WindowSystem::ScreenSize() const {
     return {main.Width(), main.Height()};
 }
 
-bool X11WindowSystem::UsesSharedMemory() const {
+bool X11WindowSystem::SharedMemoryAvailable() const {
     const auto* shm = dynamic_cast<const x11::ShmPresenter*>(presenter_.get());
-    return shm != nullptr && shm->UsesSharedMemory();
+    return shm != nullptr && shm->SharedMemoryAvailable();
 }
 
 xcb_window_t X11WindowSystem::CreateNativeWindow(const WindowParams& params) {

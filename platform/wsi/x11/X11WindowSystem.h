@@ -53,8 +53,11 @@ public:
     bool AddWatch(DescriptorWatch& watch) override;
     void RemoveWatch(DescriptorWatch& watch) override { watches_.Remove(watch); }
 
-    // Whether presents go through shared memory.
-    bool UsesSharedMemory() const;
+    // Whether presents may go through shared memory: the server takes memfd segments (MIT-SHM
+    // 1.2, on a local connection) and has not refused one. Even then a present goes through
+    // PutImage while the segment waits to be proven read (x11::ShmPresenter): a ticking window,
+    // to which the server sends nothing between two frames, presents through PutImage only.
+    bool SharedMemoryAvailable() const;
 
     // For the windows.
     xcb_connection_t* Connection() const { return connection_.get(); }
