@@ -1,26 +1,16 @@
 #include "atspi/Announcer.h"
 
 #include "atspi/Extents.h"
-#include "vcl/controls/TWinControl.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/forms/TForm.h"
 #include "vcl/forms/TScreen.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace atspi {
 namespace {
 
 using Kind = AccessibleEvent::Kind;
-
-void ForEachControl(const vcl::TControl& control,
-                    const std::function<void(const vcl::TControl&)>& visit) {
-    visit(control);
-    if (const auto* container = dynamic_cast<const vcl::TWinControl*>(&control))
-        for (int i = 0; i < container->ControlCount(); ++i)
-            ForEachControl(*container->Controls(i), visit);
-}
 
 AccessibleEvent Event(Kind type, const vcl::TControl* source) {
     AccessibleEvent event;
@@ -55,8 +45,10 @@ std::vector<vcl::TForm*> ShownForms() {
 
 Announcer::Announcer() {
     if (vcl::Application != nullptr)
-        for (const vcl::TForm* form : vcl::Application->Forms())
-            ForEachControl(*form, [this](const vcl::TControl& c) { Remember(c); });
+        for (const vcl::TForm* form : vcl::Application->Forms()) {
+            Remember(*form);
+            form->ForEachControl([this](const vcl::TControl& c) { Remember(c); });
+        }
     active_ = ActiveWindowForm();
     focused_ = active_ != nullptr ? active_->ActiveControl() : nullptr;
 }

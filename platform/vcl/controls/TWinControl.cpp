@@ -47,6 +47,14 @@ TControl* TWinControl::ControlAtPos(int x, int y) const {
     return nullptr;
 }
 
+void TWinControl::ForEachControl(const std::function<void(TControl&)>& visit) const {
+    for (TControl* control : controls_) {
+        visit(*control);
+        if (const auto* container = dynamic_cast<const TWinControl*>(control))
+            container->ForEachControl(visit);
+    }
+}
+
 AccessibleDescription TWinControl::Describe() const {
     AccessibleDescription description = TControl::Describe();
     description.States.Set(AccessibleState::Focusable, CanFocus())

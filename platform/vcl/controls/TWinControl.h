@@ -4,6 +4,7 @@
 #include "vcl/controls/TControl.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     // The topmost visible child whose bounds hold the client point, searched from the top of the
     // order and down into child containers; null when the point is on this control itself.
     TControl* ControlAtPos(int x, int y) const;
+    // Calls `visit` for every control below this one, depth first: each child in the children's
+    // order, and before the next one every control below it.
+    void ForEachControl(const std::function<void(TControl&)>& visit) const;
 
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order) { tabOrder_ = order; }

@@ -110,16 +110,6 @@ std::vector<gdi::RECT> Outside(const gdi::RECT& outer, const gdi::RECT& inner) {
     return parts;
 }
 
-// Calls `visit` for every control below `parent`, depth first in z-order.
-void ForEachControl(const TWinControl& parent, const std::function<void(TControl&)>& visit) {
-    for (int i = 0; i < parent.ControlCount(); ++i) {
-        TControl& control = *parent.Controls(i);
-        visit(control);
-        if (auto* container = dynamic_cast<TWinControl*>(&control))
-            ForEachControl(*container, visit);
-    }
-}
-
 } // namespace
 
 const ClassInfo& TForm::StaticClass() {
@@ -285,7 +275,7 @@ AccessibleDescription TForm::Describe() const {
 
 void TForm::SelectFirst() {
     TWinControl* first = nullptr;
-    ForEachControl(*this, [&](TControl& c) {
+    ForEachControl([&](TControl& c) {
         auto* candidate = dynamic_cast<TWinControl*>(&c);
         if (candidate != nullptr && candidate->CanFocus() &&
             (first == nullptr || candidate->TabOrder() < first->TabOrder()))
@@ -296,7 +286,7 @@ void TForm::SelectFirst() {
 
 void TForm::SelectNext() {
     std::vector<TWinControl*> order;
-    ForEachControl(*this, [&](TControl& c) {
+    ForEachControl([&](TControl& c) {
         if (auto* candidate = dynamic_cast<TWinControl*>(&c); candidate && candidate->CanFocus())
             order.push_back(candidate);
     });
@@ -444,7 +434,7 @@ void TForm::HandleEvent(const wsi::Event& event) {
 
 TButton* TForm::CancelButton() const {
     TButton* found = nullptr;
-    ForEachControl(*this, [&](TControl& c) {
+    ForEachControl([&](TControl& c) {
         if (auto* button = dynamic_cast<TButton*>(&c);
             button && button->Cancel() && button->Showing())
             found = button;
