@@ -3,13 +3,18 @@
 #include "wsi/headless/HeadlessWindow.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <poll.h>
 #include <stdexcept>
 
 namespace wsi {
 
 namespace {
+
+std::optional<Millis> Earliest(std::optional<Millis> a, std::optional<Millis> b) {
+    if (!a || !b) {
+        return a ? a : b;
+    }
+    return std::min(*a, *b);
+}
 
 Event MakeEvent(Event::Kind type) {
     Event event;
@@ -32,37 +37,22 @@ std::optional<Event> HeadlessWindowSystem::WaitEvent(std::optional<Millis> deadl
             return event;
         }
         const std::optional<Millis> next = schedule_.NextTime();
-        std::vector<pollfd> descriptors;
-        std::optional<Millis> wake = deadline;
-        watches_.Prepare(descriptors, wake);
-        if (ServeWatches(descriptors, !next && !wake)) {
+        const EventWait::Wake wake = wait_.Sleep(-1, 0, Earliest(deadline, next));
+        if (wait_.ServeWatches() || !wake.Deadline) {
+            // Without a deadline, nothing scripted and no watch served, nothing can ever come.
             return std::nullopt;
         }
-        if (!next || (wake && *wake < *next)) {
-            // Nothing scripted comes before the deadline (the caller's or a watch's); without
-            // one, nothing can ever come.
-            now_ = std::max(now_, wake.value_or(now_));
-            if (!wake || (deadline && now_ >= *deadline)) {
-                return std::nullopt;
-            }
-            continue;
+        // Nothing comes before the earliest deadline: the caller's, a watch's or the script's.
+        clock_.MoveTo(*wake.Deadline);
+        if (deadline && Now() >= *deadline && !(next && *next <= Now())) {
+            return std::nullopt;
         }
-        now_ = *next;
     }
 }
 
 bool HeadlessWindowSystem::AddWatch(DescriptorWatch& watch) {
-    watches_.Add(watch);
+    wait_.Watches().Add(watch);
     return true;
-}
-
-bool HeadlessWindowSystem::ServeWatches(std::vector<pollfd>& descriptors, bool sleep) {
-    if (descriptors.empty()) {
-        return false;
-    }
-    while (poll(descriptors.data(), descriptors.size(), sleep ? -1 : 0) < 0 && errno == EINTR) {
-    }
-    return watches_.Serve(descriptors, 0, now_);
 }
 
 std::optional<Event> HeadlessWindowSystem::PollEvent() {
@@ -74,7 +64,7 @@ gdi::SIZE HeadlessWindowSystem::ScreenSize() const {
 }
 
 void HeadlessWindowSystem::Push(const Event& event) {
-    PushAt(now_, event);
+    PushAt(Now(), event);
 }
 
 void HeadlessWindowSystem::PushAt(Millis when, const Event& event) {
@@ -92,7 +82,7 @@ void HeadlessWindowSystem::MouseMove(int x, int y, HeadlessWindowRecord* window)
     Event move = MakeEvent(Event::Kind::MouseMove);
     move.X = x;
     move.Y = y;
-    Script(now_, move, window);
+    Script(Now(), move, window);
 }
 
 void HeadlessWindowSystem::Click(int x, int y, MouseButton button, HeadlessWindowRecord* window) {
@@ -104,8 +94,8 @@ void HeadlessWindowSystem::Click(int x, int y, MouseButton button, HeadlessWindo
     Event release = press;
     release.Type = Event::Kind::MouseUp;
     release.Shift = 0;
-    Script(now_, press, window);
-    Script(now_, release, window);
+    Script(Now(), press, window);
+    Script(Now(), release, window);
 }
 
 void HeadlessWindowSystem::PressKey(Key key, std::uint16_t shift, HeadlessWindowRecord* window) {
@@ -114,24 +104,24 @@ void HeadlessWindowSystem::PressKey(Key key, std::uint16_t shift, HeadlessWindow
     press.Shift = shift;
     Event release = press;
     release.Type = Event::Kind::KeyUp;
-    Script(now_, press, window);
-    Script(now_, release, window);
+    Script(Now(), press, window);
+    Script(Now(), release, window);
 }
 
 void HeadlessWindowSystem::Close(HeadlessWindowRecord* window) {
-    Script(now_, MakeEvent(Event::Kind::CloseRequested), window);
+    Script(Now(), MakeEvent(Event::Kind::CloseRequested), window);
 }
 
 void HeadlessWindowSystem::LoseFocus(HeadlessWindowRecord* window) {
-    Script(now_, MakeEvent(Event::Kind::FocusLost), window);
+    Script(Now(), MakeEvent(Event::Kind::FocusLost), window);
 }
 
 void HeadlessWindowSystem::GainFocus(HeadlessWindowRecord* window) {
-    Script(now_, MakeEvent(Event::Kind::FocusGained), window);
+    Script(Now(), MakeEvent(Event::Kind::FocusGained), window);
 }
 
 void HeadlessWindowSystem::ChangeKeymap(HeadlessWindowRecord* window) {
-    Script(now_, MakeEvent(Event::Kind::KeymapChanged), window);
+    Script(Now(), MakeEvent(Event::Kind::KeymapChanged), window);
 }
 
 void HeadlessWindowSystem::Resize(int width, int height, HeadlessWindowRecord* window) {
@@ -142,14 +132,14 @@ void HeadlessWindowSystem::Resize(int width, int height, HeadlessWindowRecord* w
     Event resized = MakeEvent(Event::Kind::Resized);
     resized.Width = std::max(width, 0);
     resized.Height = std::max(height, 0);
-    Script(now_, resized, target);
+    Script(Now(), resized, target);
 }
 
 void HeadlessWindowSystem::Advance(Millis milliseconds) {
     if (milliseconds < 0) {
         throw std::invalid_argument("the clock cannot go back");
     }
-    now_ += milliseconds;
+    clock_.MoveTo(Now() + milliseconds);
 }
 
 std::vector<HeadlessWindowRecord*> HeadlessWindowSystem::Windows() const {
@@ -203,7 +193,7 @@ void HeadlessWindowSystem::MoveFocus(HeadlessWindowRecord* window) {
 }
 
 std::optional<Event> HeadlessWindowSystem::TakeDue() {
-    while (auto entry = schedule_.TakeDue(now_)) {
+    while (auto entry = schedule_.TakeDue(Now())) {
         HeadlessWindowRecord* window = entry->Recipient ? entry->Recipient : ActiveWindow();
         if (!window || !window->IsOpen()) {
             continue;

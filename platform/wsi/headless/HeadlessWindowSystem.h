@@ -1,10 +1,11 @@
 #pragma once
 
-#include "wsi/WatchList.h"
+#include "wsi/EventWait.h"
 #include "wsi/WindowSystem.h"
 #include "wsi/headless/EventSchedule.h"
 #include "wsi/headless/HeadlessOptions.h"
 #include "wsi/headless/HeadlessWindowRecord.h"
+#include "wsi/headless/VirtualClock.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,9 +40,9 @@ public:
     std::unique_ptr<Window> CreateWindow(const WindowParams& params) override;
     std::optional<Event> WaitEvent(std::optional<Millis> deadline) override;
     std::optional<Event> PollEvent() override;
-    Millis Now() const override { return now_; }
+    Millis Now() const override { return clock_.Now(); }
     bool AddWatch(DescriptorWatch& watch) override;
-    void RemoveWatch(DescriptorWatch& watch) override { watches_.Remove(watch); }
+    void RemoveWatch(DescriptorWatch& watch) override { wait_.Watches().Remove(watch); }
     int PixelsPerInch() const override { return options_.PixelsPerInch; }
     gdi::DesktopTextSettings TextSettings() const override { return textSettings_; }
     // What TextSettings() reports from now on; nothing unless set.
@@ -83,9 +84,6 @@ public:
 
 private:
     std::optional<Event> TakeDue();
-    // Looks at the watched descriptors Prepare laid out, sleeping on them when `sleep`, and
-    // serves those ready or due; returns whether any was served.
-    bool ServeWatches(std::vector<pollfd>& descriptors, bool sleep);
     HeadlessWindowRecord* FirstOpenWindow() const;
     // Where input without a target goes: the open window shown last, else the first open one.
     HeadlessWindowRecord* ActiveWindow() const;
@@ -95,12 +93,12 @@ private:
 
     HeadlessOptions options_;
     gdi::DesktopTextSettings textSettings_;
-    Millis now_ = 0;
+    VirtualClock clock_;
+    EventWait wait_{clock_, nullptr};
     std::vector<std::unique_ptr<HeadlessWindowRecord>> windows_;
     int showCount_ = 0;
     HeadlessWindowRecord* focused_ = nullptr;
     EventSchedule schedule_;
-    WatchList watches_;
 };
 
 } // namespace wsi

@@ -8,25 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <poll.h>
-#include <vector>
 
 namespace wsi {
-
-namespace {
-
-Millis MonotonicMillis() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return Millis(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-} // namespace
 
 std::unique_ptr<WindowSystem> OpenWaylandWindowSystem() {
     // The libraries are loaded once this backend is chosen; DisplayUnavailable says why not.
@@ -84,17 +71,13 @@ std::optional<Event> WaylandWindowSystem::Queued() {
     return event;
 }
 
-Millis WaylandWindowSystem::Now() const {
-    return MonotonicMillis();
-}
-
 bool WaylandWindowSystem::AddWatch(DescriptorWatch& watch) {
-    watches_.Add(watch);
+    wait_.Watches().Add(watch);
     return true;
 }
 
 void WaylandWindowSystem::RemoveWatch(DescriptorWatch& watch) {
-    watches_.Remove(watch);
+    wait_.Watches().Remove(watch);
 }
 
 int WaylandWindowSystem::PixelsPerInch() const {
@@ -192,17 +175,9 @@ void WaylandWindowSystem::ReadWaiting() {
 bool WaylandWindowSystem::Sleep(std::optional<Millis> deadline) {
     const bool flushed = PrepareRead();
     wl_display* display = connection_.Display();
-    std::vector<pollfd> descriptors{
-        {wl_display_get_fd(display), short(POLLIN | (flushed ? 0 : POLLOUT)), 0},
-        {signals_.WakeDescriptor(), POLLIN, 0},
-    };
-    const std::size_t firstWatch = watches_.Prepare(descriptors, deadline);
-    const int timeout = deadline ? int(std::clamp<Millis>(*deadline - Now(), 0, INT_MAX)) : -1;
-    if (poll(descriptors.data(), descriptors.size(), timeout) < 0 && errno != EINTR) {
-        wl_display_cancel_read(display);
-        ConnectionLost();
-    }
-    if (descriptors[0].revents & (POLLIN | POLLERR | POLLHUP)) {
+    const short events = POLLIN | (flushed ? 0 : POLLOUT);
+    const EventWait::Wake wake = wait_.Sleep(wl_display_get_fd(display), events, deadline);
+    if (wake.Connection & (POLLIN | POLLERR | POLLHUP)) {
         if (wl_display_read_events(display) < 0) {
             ConnectionLost();
         }
@@ -212,10 +187,8 @@ bool WaylandWindowSystem::Sleep(std::optional<Millis> deadline) {
     if (wl_display_dispatch_pending(display) < 0) {
         ConnectionLost();
     }
-    if (descriptors[1].revents & POLLIN) {
-        TakeSignals();
-    }
-    return watches_.Serve(descriptors, firstWatch, Now());
+    TakeSignals();
+    return wait_.ServeWatches();
 }
 
 void WaylandWindowSystem::TakeSignals() {

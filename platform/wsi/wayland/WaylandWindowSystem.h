@@ -1,7 +1,7 @@
 #pragma once
 
+#include "wsi/EventWait.h"
 #include "wsi/TerminationSignals.h"
-#include "wsi/WatchList.h"
 #include "wsi/WindowSystem.h"
 #include "wsi/wayland/WaylandConnection.h"
 #include "wsi/wayland/WaylandSeat.h"
@@ -17,8 +17,8 @@ class WaylandWindow;
 
 // The window system on a Wayland compositor. The screen's resolution is 96 ppi times the
 // largest output scale, so forms are laid out for the pixels the compositor shows. The wait
-// is one poll() on the connection (and on the termination signals, which close the first
-// window): one wake-up per deadline or message, none while nothing comes. Losing the
+// is the backends' one wait (EventWait) on the connection, and a termination signal closes the
+// first window: one wake-up per deadline or message, none while nothing comes. Losing the
 // compositor ends the process with a message and status 1. The first normal window asks to be
 // activated with the token of the program's launch (XDG_ACTIVATION_TOKEN, or DESKTOP_STARTUP_ID
 // where only that is set), which lets the compositor raise and focus it and end the launch's
@@ -34,7 +34,7 @@ public:
     std::unique_ptr<Window> CreateWindow(const WindowParams& params) override;
     std::optional<Event> WaitEvent(std::optional<Millis> deadline) override;
     std::optional<Event> PollEvent() override;
-    Millis Now() const override;
+    Millis Now() const override { return clock_.Now(); }
     bool AddWatch(DescriptorWatch& watch) override;
     void RemoveWatch(DescriptorWatch& watch) override;
     int PixelsPerInch() const override;
@@ -71,12 +71,13 @@ private:
     [[noreturn]] void ConnectionLost() const;
 
     TerminationSignals signals_;
+    MonotonicClock clock_;
+    EventWait wait_{clock_, &signals_};
     // Made while the connection starts, so before it; given back before it ends.
     std::vector<std::unique_ptr<WaylandSeat>> seats_;
     WaylandConnection connection_;
     std::vector<WaylandWindow*> windows_; // in creation order
     std::deque<Event> queue_;
-    WatchList watches_;
     std::string launchToken_; // the activation token of a launch not yet ended
 };
 

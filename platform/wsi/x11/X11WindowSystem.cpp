@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -193,12 +192,6 @@ bool ServerTakesShmDescriptors(xcb_connection_t* connection,
            (reply->major_version > 1 || (reply->major_version == 1 && reply->minor_version >= 2));
 }
 
-std::int64_t NowNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 } // namespace
 
 X11WindowSystem::X11WindowSystem(const std::string& displayName) {
@@ -271,10 +264,11 @@ std::optional<Event> X11WindowSystem::WaitEvent(std::optional<Millis> deadline) 
             return event;
         if (deadline && Now() >= *deadline)
             return std::nullopt;
-        const Wake wake = Sleep(deadline);
-        if (wake.WatchServed)
+        const EventWait::Wake wake =
+            wait_.Sleep(xcb_get_file_descriptor(connection_.get()), POLLIN, deadline);
+        if (wait_.ServeWatches())
             return std::nullopt;
-        readSocket = wake.ConnectionStirred;
+        readSocket = wake.Connection != 0;
     }
 }
 
@@ -341,10 +335,6 @@ void X11WindowSystem::TakeMonitors() {
         static_cast<xcb_randr_get_monitors_reply_t*>(answer));
     if (reply)
         layout_ = LayoutOf(layout_.Root, reply.get());
-}
-
-Millis X11WindowSystem::Now() const {
-    return NowNanoseconds() / 1'000'000;
 }
 
 int X11WindowSystem::PixelsPerInch() const {
@@ -441,26 +431,8 @@ void X11WindowSystem::EndLaunch() {
 }
 
 bool X11WindowSystem::AddWatch(DescriptorWatch& watch) {
-    watches_.Add(watch);
+    wait_.Watches().Add(watch);
     return true;
-}
-
-X11WindowSystem::Wake X11WindowSystem::Sleep(std::optional<Millis> deadline) {
-    descriptors_.assign({{xcb_get_file_descriptor(connection_.get()), POLLIN, 0},
-                         {signals_.WakeDescriptor(), POLLIN, 0}});
-    std::optional<Millis> wake = deadline;
-    const std::size_t firstWatch = watches_.Prepare(descriptors_, wake);
-    timespec timeout{};
-    if (wake) {
-        // To the nanosecond, so that the clock has reached the deadline on waking.
-        const std::int64_t remaining =
-            std::max<std::int64_t>(0, *wake * 1'000'000 - NowNanoseconds());
-        timeout = {time_t(remaining / 1'000'000'000), long(remaining % 1'000'000'000)};
-    }
-    // An interruption (a signal) only ends the sleep early; the caller looks again, everywhere.
-    if (ppoll(descriptors_.data(), descriptors_.size(), wake ? &timeout : nullptr, nullptr) < 0)
-        return {false, true};
-    return {watches_.Serve(descriptors_, firstWatch, Now()), descriptors_[0].revents != 0};
 }
 
 std::optional<gdi::RECT> X11WindowSystem::ClientAreaOnRoot(const Window* window) const {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "wsi/EventWait.h"
 #include "wsi/TerminationSignals.h"
-#include "wsi/WatchList.h"
 #include "wsi/WindowSystem.h"
 #include "wsi/x11/Atoms.h"
 #include "wsi/x11/DesktopResources.h"
@@ -13,7 +13,6 @@
 
 #include <memory>
 #include <optional>
-#include <poll.h>
 #include <string>
 #include <vector>
 #include <xcb/xcb.h>
@@ -28,8 +27,8 @@ class X11Window;
 // first normal window ends the launch DESKTOP_STARTUP_ID names (freedesktop startup notification)
 // once it is shown.
 //
-// Waiting is one poll() on the connection (and on the pipe that SIGTERM and SIGINT write to,
-// which become a close request for the first window) with the deadline as its timeout. A lost
+// Waiting is the backends' one wait (EventWait) on the connection; a termination signal
+// (SIGTERM, SIGINT, SIGHUP) becomes a close request for the first window. A lost
 // connection ends the process with a message and status 1. Windows must be destroyed before
 // their window system.
 class X11WindowSystem final : public WindowSystem {
@@ -44,14 +43,14 @@ public:
     std::unique_ptr<Window> CreateWindow(const WindowParams& params) override;
     std::optional<Event> WaitEvent(std::optional<Millis> deadline) override;
     std::optional<Event> PollEvent() override;
-    Millis Now() const override;
+    Millis Now() const override { return clock_.Now(); }
     int PixelsPerInch() const override;
     gdi::DesktopTextSettings TextSettings() const override { return resources_.Text; }
     gdi::SIZE ScreenSize() const override;
     // The root window's size: all monitors.
     gdi::SIZE RootSize() const { return {layout_.Root.Width(), layout_.Root.Height()}; }
     bool AddWatch(DescriptorWatch& watch) override;
-    void RemoveWatch(DescriptorWatch& watch) override { watches_.Remove(watch); }
+    void RemoveWatch(DescriptorWatch& watch) override { wait_.Watches().Remove(watch); }
 
     // Whether presents may go through shared memory: the server takes memfd segments (MIT-SHM
     // 1.2, on a local connection) and has not refused one. Even then a present goes through
@@ -85,14 +84,8 @@ private:
         void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
     };
 
-    struct Wake {
-        bool WatchServed = false;
-        bool ConnectionStirred = false; // the socket may hold something to read, or has closed
-    };
-
     // The next report XCB has queued or, when `readSocket`, reads from the socket.
     std::optional<Event> NextEvent(bool readSocket);
-    Wake Sleep(std::optional<Millis> deadline);
     // Takes RandR's report of a new screen size, and asks for the monitors again.
     bool FollowScreenChange(const xcb_generic_event_t& report);
     // Takes the monitors asked for, once their answer has come.
@@ -115,9 +108,9 @@ private:
     std::unique_ptr<x11::Presenter> presenter_;
     bool sharedMemory_ = false;
     TerminationSignals signals_;
-    std::vector<X11Window*> windows_; // in creation order
-    WatchList watches_;
-    std::vector<pollfd> descriptors_;             // of the last wait, kept for the next one
+    MonotonicClock clock_;
+    EventWait wait_{clock_, &signals_};
+    std::vector<X11Window*> windows_;             // in creation order
     std::string startupId_;                       // of a launch not yet ended
     xcb_window_t launchWindow_ = XCB_WINDOW_NONE; // the window that ends it
 };
