@@ -1,7 +1,6 @@
 #include "vcl/forms/TApplication.h"
 
 #include "base/PrintableText.h"
-#include "gdi/FontSystem.h"
 #include "vcl/controls/TControlCanvas.h"
 #include "vcl/forms/TForm.h"
 #include "vcl/forms/TMessageForm.h"
@@ -75,14 +74,12 @@ bool TApplication::HandleMessage(bool wait) {
         }
         if (RunPosted() || PaintOne() || FireDueTimer())
             return true;
-        const bool sendFirstFrame = StartAccessibility(wait);
+        const bool sendFirst =
+            idleHooks_.Run(wait ? IdleTurn::BeforeSleep : IdleTurn::BeforeReturn);
         if (!wait)
             return false;
-        // What the fonts learnt is kept while nothing else is to be done, after the first frame.
-        if (!sendFirstFrame)
-            gdi::FontSystem::Current().SaveChoices();
         const std::optional<wsi::Millis> deadline =
-            sendFirstFrame ? windowSystem_.Now() : timers_.NextDue();
+            sendFirst ? windowSystem_.Now() : timers_.NextDue();
         if (auto event = windowSystem_.WaitEvent(deadline)) {
             Deliver(*event);
             return true;
@@ -206,19 +203,9 @@ void TApplication::EndDispatch() {
         accessibility_->DispatchEnded();
 }
 
-bool TApplication::StartAccessibility(bool wait) {
-    if (!starter_ || mainForm_ == nullptr || !mainForm_->IsShown())
-        return false;
-    // A window system may hold what was presented until its wait; one wait that does not sleep
-    // sends the first frame to the display before the bridge's start can delay it.
-    if (wait && !firstFrameSent_) {
-        firstFrameSent_ = true;
-        return true;
-    }
-    const AccessibilityStarter starter = std::exchange(starter_, nullptr);
-    accessibility_ = starter();
+void TApplication::InstallAccessibility(std::unique_ptr<AccessibilityBridge> bridge) {
+    accessibility_ = std::move(bridge);
     SetAccessibilityBridge(accessibility_.get());
-    return false;
 }
 
 bool TApplication::AddWatch(wsi::DescriptorWatch& watch) {

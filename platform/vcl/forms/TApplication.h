@@ -3,6 +3,7 @@
 #include "vcl/Exceptions.h"
 #include "vcl/TComponent.h"
 #include "vcl/accessibility/AccessibilityBridge.h"
+#include "vcl/forms/IdleHooks.h"
 #include "vcl/forms/TimerQueue.h"
 #include "vcl/forms/WaitingBoxes.h"
 #include "vcl/graphics/MessageIcon.h"
@@ -22,10 +23,10 @@ namespace vcl {
 class TForm;
 
 // The application: owns the forms and runs the message loop on a window system. Input comes
-// first; paint requests and timer ticks are dispatched only when no input waits. The loop
-// sleeps until the next input or timer deadline. An exception escaping a handler, or raised
-// while an event is read, is shown in an error box and the loop goes on. Once the main form's
-// first frame is shown, the loop starts the bridge to assistive technology, if it was given one.
+// first; paint requests and timer ticks are dispatched only when no input waits. With nothing
+// to dispatch the loop runs its idle hooks, then sleeps until the next input or timer deadline.
+// An exception escaping a handler, a hook, or raised while an event is read, is shown in an
+// error box and the loop goes on.
 class TApplication : public TComponent {
 public:
     explicit TApplication(wsi::WindowSystem& windowSystem);
@@ -90,8 +91,12 @@ public:
     // (KeyVerdict::Wait): a consumed key is dropped, and what waited behind it goes on in order.
     void KeyDecided(bool consumed);
 
-    // What makes the bridge to assistive technology; it is called once, after the first frame.
-    void SetAccessibilityStarter(AccessibilityStarter starter) { starter_ = std::move(starter); }
+    // Has the loop run `hook` whenever it is idle, in every loop, modal ones too.
+    void AddIdleHook(IdleHook hook) { idleHooks_.Add(std::move(hook)); }
+
+    // Takes the bridge to assistive technology, which controls report to from now on and which
+    // is offered every key.
+    void InstallAccessibility(std::unique_ptr<AccessibilityBridge> bridge);
     // The running bridge, or null.
     AccessibilityBridge* Accessibility() const { return accessibility_.get(); }
 
@@ -123,9 +128,6 @@ private:
     // Ends a dispatch: device contexts made outside a paint end, and what was drawn is shown.
     void EndDispatch();
     void ShowBox(const WaitingBoxes::Box& box);
-    // Starts the bridge once the loop is idle with the main form's first frame on the display;
-    // true when the loop must first wait without sleeping, to send that frame.
-    bool StartAccessibility(bool wait);
     TForm* FormOf(const wsi::Window* window) const;
 
     wsi::WindowSystem& windowSystem_;
@@ -136,9 +138,8 @@ private:
     std::vector<wsi::DescriptorWatch*> watches_; // not owned
     std::deque<std::function<void()>> posted_;
     std::deque<HeldEvent> held_;
-    AccessibilityStarter starter_;
+    IdleHooks idleHooks_;
     std::unique_ptr<AccessibilityBridge> accessibility_;
-    bool firstFrameSent_ = false;
     WaitingBoxes waitingBoxes_;
     bool showingBox_ = false;
     bool mainFormOnTaskBar_ = false;

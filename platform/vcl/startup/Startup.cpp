@@ -1,5 +1,6 @@
 #include "vcl/startup/Startup.h"
 
+#include "vcl/forms/AccessibilityStart.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/forms/TScreen.h"
 #include "vcl/graphics/StyleServices.h"
@@ -18,6 +19,13 @@ bool ManifestAsksForStyles(const ResourceTable& resources) {
     return manifest && ManifestRequestsVisualStyles(*manifest);
 }
 
+// What the fonts learnt is kept while the loop has nothing else to do, before it sleeps.
+IdleAnswer KeepFontChoices(IdleTurn turn) {
+    if (turn == IdleTurn::BeforeSleep)
+        gdi::FontSystem::Current().SaveChoices();
+    return IdleAnswer::Sleep;
+}
+
 } // namespace
 
 PlatformScope::PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTable& resources,
@@ -31,7 +39,10 @@ PlatformScope::PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTabl
     Application->SetTitle(info.Title);
     Application->SetAppId(info.AppId);
     Application->SetIcon(LoadIconImage(resources, "MAINICON"));
-    Application->SetAccessibilityStarter(std::move(accessibility));
+    // The bridge's start first: the kept font choices wait until its first frame is sent.
+    if (accessibility)
+        Application->AddIdleHook(AccessibilityStartHook(*Application, std::move(accessibility)));
+    Application->AddIdleHook(KeepFontChoices);
 }
 
 PlatformScope::~PlatformScope() {

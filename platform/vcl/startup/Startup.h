@@ -20,10 +20,11 @@ struct ProgramInfo {
 
 // The platform's life around a program: installs the module's resources, the look its manifest
 // asks for, the screen's resolution and the desktop's text settings (in the current font
-// system), and creates Application with the icon MAINICON and the program's way to assistive
-// technology, if it has one; at the end destroys Application's components and Application itself
-// and gives the font system its previous text settings. The window system, the font system and
-// the resources must outlive it.
+// system), and creates Application with the icon MAINICON and the loop's idle work: the start
+// of the program's way to assistive technology, if it has one, after the first frame, and the
+// font choices kept whenever the loop goes to sleep. At the end it destroys Application's
+// components and Application itself and gives the font system its previous text settings. The
+// window system, the font system and the resources must outlive it.
 class PlatformScope {
 public:
     PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTable& resources,
