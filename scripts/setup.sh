@@ -15,6 +15,8 @@ packages=(
     python3 xvfb xauth xdotool x11-utils libx11-dev imagemagick
     desktop-file-utils weston xwayland openbox
     libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype mutter kwin-wayland
+    pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
+    python3-gi
     libsystemd-dev at-spi2-core python3-pyatspi dbus-daemon dbus-bin
     orca speech-dispatcher xfwm4
 )

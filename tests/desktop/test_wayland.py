@@ -314,6 +314,38 @@ def pointer_position(log):
     return place
 
 
+def frame_origin(point_at, screen, surfaces):
+    """Where the top-left corner of the program's own frame lies on a screen of `screen`'s
+    size, found by pointing at the points of a grid until one is over the window (`point_at`
+    moves the pointer and says where the program saw it come); None when none is. A point
+    counts once the point beside it says the same, as a compositor may report a crossing on
+    the way before the point itself. `surfaces` are the ids of the frame's and the client
+    area's surfaces; the client area starts 4 px right of the frame's left edge and 24 px
+    below its top."""
+    frame, client = surfaces
+
+    def origin(x, y):
+        place = point_at(x, y)
+        if place and place[0] == frame:
+            return (x - round(place[1]), y - round(place[2]))
+        if place and place[0] == client:
+            return (x - round(place[1]) - 4, y - round(place[2]) - 24)
+        return None
+
+    for y in range(30, screen[1], 40):
+        for x in range(30, screen[0], 200):
+            found = origin(x, y)
+            if found and found == origin(x + 1, y):
+                return found
+    return None
+
+
+def client_surface(log):
+    """The id of the surface of the program's window, from its protocol log."""
+    found = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)", log)
+    return found and found.group(1)
+
+
 @needs.installed("weston")
 class OwnFrameTest(SwayTestCase):
     """weston nested in sway leaves decorations to its clients, as GNOME does, and hands sway's
@@ -332,8 +364,7 @@ class OwnFrameTest(SwayTestCase):
                                                     "WAYLAND_DEBUG": "client"})
         self.wayland.wait_until(lambda: frame_surface(self.program.stderr()), "the own frame")
         self.frame = frame_surface(self.program.stderr())
-        self.client = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)",
-                                self.program.stderr()).group(1)
+        self.client = client_surface(self.program.stderr())
         self.origin = self.find_frame()
 
     def point_at(self, x, y):
@@ -350,16 +381,12 @@ class OwnFrameTest(SwayTestCase):
 
     def find_frame(self):
         """Where the frame's top-left corner lies on the nested compositor's window, which
-        places the program's window where it likes: points of a grid are tried until one is
-        over the window."""
-        for y in range(30, self.output.height, 40):
-            for x in range(30, self.output.width, 200):
-                place = self.point_at(x, y)
-                if place and place[0] == self.frame:
-                    return (x - round(place[1]), y - round(place[2]))
-                if place and place[0] == self.client:
-                    return (x - round(place[1]) - 4, y - round(place[2]) - 24)
-        self.fail(f"the pointer never came over the window: {self.program.stderr()[-1500:]}")
+        places the program's window where it likes."""
+        origin = frame_origin(self.point_at, (self.output.width, self.output.height),
+                              (self.frame, self.client))
+        if not origin:
+            self.fail(f"the pointer never came over the window: {self.program.stderr()[-1500:]}")
+        return origin
 
     def frame_click(self, x, y, button="left"):
         self.wayland.pointer.click(self.output, self.origin[0] + x, self.origin[1] + y, button)
@@ -425,6 +452,105 @@ class MutterTest(unittest.TestCase):
         self.gnome.wait_until(redrawn_inactive, "the frame redrawn inactive")
         os.kill(first.pid, signal.SIGTERM)
         self.assertEqual(first.wait(), 0, first.stderr()[-2000:])
+
+
+OUTLINE = {"active": (130, 135, 144), "inactive": (190, 193, 198)}  # the own frame's edge
+TITLE = {"active": (240, 240, 240), "inactive": (250, 250, 250)}  # and its title bar
+
+
+def dark_pixels(image, x, y):
+    """How many pixels of the box a cursor's picture covers at (x, y) are nearly black, as the
+    outline of the theme's cursors is and no part of the form is."""
+    return sum(1 for dy in range(-4, 24) for dx in range(-4, 20)
+               if 0 <= x + dx < image.width and 0 <= y + dy < image.height
+               and max(image.pixel(x + dx, y + dy)) < 40)
+
+
+@needs.installed("mutter")
+class MutterScreenTest(unittest.TestCase):
+    """The program under GNOME's compositor as its user sees it: pictures from mutter's screen
+    cast, with the cursor drawn in, and the pointer of its remote-desktop session."""
+
+    def setUp(self):
+        self.gnome = desktopharness.Mutter(screen=True)
+        self.addCleanup(self.gnome.stop)
+        self.gnome.start()
+        self.screen = self.gnome.screen
+        self.program = self.gnome.run([PROGRAM], {"WAYLAND_DEBUG": "client"})
+        self.gnome.wait_until(lambda: re.search(r"wl_surface@\d+\.attach\(wl_buffer@",
+                                                self.program.stderr()), "a frame")
+        log = self.program.stderr()
+        self.origin = frame_origin(self.point_at, desktopharness.SCREEN,
+                                   (frame_surface(log), client_surface(log)))
+        self.assertTrue(self.origin, f"the pointer never came over the window: {log[-1500:]}")
+
+    def point_at(self, x, y):
+        before = pointer_position(self.program.stderr())
+        self.screen.move(x, y)
+        try:
+            self.gnome.wait_until(lambda: pointer_position(self.program.stderr()) != before,
+                                  "the pointer's report", timeout=0.2)
+        except x11harness.HarnessError:
+            pass
+        return pointer_position(self.program.stderr())
+
+    def on_screen(self, x, y):
+        """Where (x, y) of the frame lies on the monitor."""
+        return (self.origin[0] + x, self.origin[1] + y)
+
+    def wait_for_picture(self, predicate, description):
+        shots = []
+
+        def check():
+            shots.append(self.screen.capture())
+            return predicate(shots[-1])
+
+        try:
+            return self.gnome.wait_until(check, description)
+        except x11harness.HarnessError as error:
+            raise AssertionError(f"{error}; the program's log ends: "
+                                 f"{self.program.stderr()[-2000:]}") from None
+
+    def test_the_cursor_shows_over_the_client_area_the_title_and_the_edge(self):
+        away = self.on_screen(150, 120)  # below the window, on the desktop
+        self.screen.move(*away)
+        places = {"client area": (150, 50), "title bar": (300, 12), "left edge": (1, 50)}
+        self.wait_for_picture(lambda image: not any(dark_pixels(image, *self.on_screen(*point))
+                                                    for point in places.values()),
+                              "the window alone, with no cursor over it")
+        for where, point in places.items():
+            with self.subTest(where):
+                x, y = self.on_screen(*point)
+                cursors = len(re.findall(r"\.set_cursor\(", self.program.stderr()))
+                self.point_at(x, y)
+                self.wait_for_picture(lambda image, x=x, y=y: dark_pixels(image, x, y) >= 20,
+                                      f"the cursor drawn over the {where}")
+                self.assertGreater(len(re.findall(r"\.set_cursor\(", self.program.stderr())),
+                                   cursors, "set by the program")
+
+    def test_a_double_click_on_the_title_maximises_the_window_without_its_border(self):
+        x, y = self.on_screen(300, 12)
+        self.screen.click(x, y)
+        self.screen.click(x, y)
+        # Maximised, the window covers the monitor, its title bar along the top edge.
+        width, height = desktopharness.SCREEN
+        self.wait_for_picture(
+            lambda image: (image.pixel(1, 1), image.pixel(width - 2, height - 2)) == (
+                TITLE["active"], BUTTON_FACE), "the window maximised")
+        self.assertRegex(self.program.stderr(), r"xdg_toplevel@\d+\.set_maximized\(\)")
+
+    def test_the_frame_looks_inactive_while_another_window_is_active(self):
+        edge, title = self.on_screen(0, 40), self.on_screen(300, 12)
+
+        def looks(state):
+            return lambda image: (image.pixel(*edge), image.pixel(*title)) == (OUTLINE[state],
+                                                                               TITLE[state])
+
+        self.wait_for_picture(looks("active"), "the active frame")
+        other = self.gnome.run([PROGRAM])
+        self.wait_for_picture(looks("inactive"), "the frame inactive behind another window")
+        other.kill()
+        self.wait_for_picture(looks("active"), "the frame active again once alone")
 
 
 @needs.installed("kwin_wayland")
