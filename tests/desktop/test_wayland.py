@@ -137,6 +137,27 @@ class SwayTest(SwayTestCase):
                               self.program.stderr()), "a cursor set on entering")
         self.assertEqual(len(re.findall(r"\.activate\(", self.program.stderr())), 1)
 
+    def test_after_the_output_is_rescaled_the_cursor_is_set_again_at_the_new_size(self):
+        self.program = self.wayland.run([PROGRAM], {"WAYLAND_DEBUG": "client",
+                                                    "XCURSOR_SIZE": "24"})
+        self.window = self.wayland.find_window("Form1")
+        self.wayland.pointer.move(self.window, 20, 20)
+        self.wayland.wait_until(lambda: cursor_pictures(self.program.stderr()), "a cursor")
+        self.assertEqual(cursor_pictures(self.program.stderr())[-1], (24, 24, 1))
+        for scale, picture in ((2, (48, 48, 2)), (1, (24, 24, 1))):
+            with self.subTest(scale=scale):
+                before = len(self.program.stderr())
+                self.wayland.tool(["swaymsg", f"output * scale {scale}"])
+                self.wayland.wait_until(
+                    lambda scale=scale, before=before: re.search(
+                        rf"wl_output@\d+\.scale\({scale}\)", self.program.stderr()[before:]),
+                    f"the output at scale {scale}")
+                for x in (30, 40):  # the cursor follows at the next move, wherever it enters
+                    self.wayland.pointer.move(self.window, x, 20)
+                self.wayland.wait_until(
+                    lambda picture=picture: cursor_pictures(self.program.stderr())[-1] == picture,
+                    f"the cursor at {picture[0]} px, buffer scale {picture[2]}")
+
     def test_a_resize_by_the_compositor_gives_the_form_its_new_size_painted(self):
         self.start_program()
         # The size asked for includes sway's title bar and border.
@@ -312,6 +333,23 @@ def pointer_position(log):
         elif re.search(r"wl_pointer@\d+\.leave\(", line):
             place = None
     return place
+
+
+def cursor_pictures(log):
+    """The picture of each cursor the program set, by its protocol log: the width and height of
+    the buffer on the cursor's surface and that surface's buffer scale."""
+    buffers, attached, scales, pictures = {}, {}, {}, []
+    for line in log.splitlines():
+        if found := re.search(r"create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),", line):
+            buffers[found.group(1)] = (int(found.group(2)), int(found.group(3)))
+        elif found := re.search(r"wl_surface@(\d+)\.set_buffer_scale\((\d+)\)", line):
+            scales[found.group(1)] = int(found.group(2))
+        elif found := re.search(r"wl_surface@(\d+)\.attach\(wl_buffer@(\d+)", line):
+            attached[found.group(1)] = buffers.get(found.group(2))
+        elif found := re.search(r"wl_pointer@\d+\.set_cursor\(\d+, wl_surface@(\d+),", line):
+            size = attached.get(found.group(1)) or (0, 0)
+            pictures.append((*size, scales.get(found.group(1), 1)))
+    return pictures
 
 
 def frame_origin(point_at, screen, surfaces):

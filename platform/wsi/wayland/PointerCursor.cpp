@@ -52,13 +52,12 @@ std::array<const char*, 2> NamesFor(std::uint32_t edges) {
 } // namespace
 
 PointerCursor::PointerCursor(const WaylandConnection& connection)
-    : scale_(connection.Scale()), library_(CursorLibrary::Loaded()),
+    : connection_(connection), library_(CursorLibrary::Loaded()),
       theme_(nullptr, ThemeReleaser{library_}) {
     if (!library_) {
         return;
     }
-    theme_.reset(library_->wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), ThemeSize() * scale_,
-                                                connection.Shm()));
+    LoadTheme();
     surface_.reset(wl_compositor_create_surface(connection.Compositor()));
 }
 
@@ -67,7 +66,20 @@ PointerCursor::~PointerCursor() {
     theme_.reset();
 }
 
+void PointerCursor::LoadTheme() {
+    scale_ = connection_.Scale();
+    theme_.reset(library_->wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), ThemeSize() * scale_,
+                                                connection_.Shm()));
+    shownSerial_.reset();
+}
+
 void PointerCursor::Show(wl_pointer& pointer, std::uint32_t serial, std::uint32_t edges) {
+    if (!library_) {
+        return;
+    }
+    if (connection_.Scale() != scale_) {
+        LoadTheme();
+    }
     if (!theme_ || (shownSerial_ == serial && shownEdges_ == edges)) {
         return;
     }

@@ -136,9 +136,8 @@ void WaylandSeat::PointerLeave() {
 
 void WaylandSeat::PointerMotion(wl_fixed_t x, wl_fixed_t y) {
     QueueMouse(Event::Kind::MouseMove, x, y);
-    if (pointerOnFrame_) {
-        UpdateCursor();
-    }
+    // Over the frame the shape follows the edge; anywhere, the size follows the outputs' scale.
+    UpdateCursor();
 }
 
 void WaylandSeat::UpdateCursor() {
