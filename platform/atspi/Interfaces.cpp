@@ -28,7 +28,8 @@ bool Supports(const AccessibleObject& object, std::string_view name) {
     if (name == "org.a11y.atspi.Action")
         return !control->AccessibleActions().empty();
     if (name == "org.a11y.atspi.Text")
-        return control->AccessibleContent().has_value();
+        // Through the bridge's cache: sd-bus asks this before every Text call.
+        return object.Bridge->Texts().Of(*control) != nullptr;
     return false;
 }
 

@@ -4,18 +4,18 @@
 
 namespace atspi {
 
-const vcl::AccessibleText& TextCache::Of(const vcl::TControl& control) {
+const vcl::AccessibleText* TextCache::Of(const vcl::TControl& control) {
     if (control_ != &control) {
-        text_ = control.AccessibleContent().value_or(vcl::AccessibleText{});
+        text_ = control.AccessibleContent();
         control_ = &control;
     }
-    return text_;
+    return text_ ? &*text_ : nullptr;
 }
 
 void TextCache::Forget(const vcl::TControl& control) {
     if (control_ == &control) {
         control_ = nullptr;
-        text_ = {};
+        text_.reset();
     }
 }
 

@@ -10,9 +10,12 @@
 namespace atspi {
 namespace {
 
+// sd-bus calls these only for an object whose text the cache holds (Supports asks it).
 const vcl::AccessibleText& TextOf(void* userdata) {
+    static const vcl::AccessibleText none;
     const AccessibleObject& object = ObjectOf(userdata);
-    return object.Bridge->Texts().Of(*object.Control);
+    const vcl::AccessibleText* text = object.Bridge->Texts().Of(*object.Control);
+    return text != nullptr ? *text : none;
 }
 
 std::string Utf8(const std::u32string& text) {

@@ -36,17 +36,10 @@ std::vector<TextRange> PiecesByEnds(const std::vector<int>& ends, int size) {
     return pieces;
 }
 
-// The text cut into pieces that together cover it.
+// The text cut into pieces of a unit longer than a character, which together cover it.
 std::vector<TextRange> Pieces(const std::u32string& text, Unit unit) {
     const int size = int(text.size());
-    std::vector<TextRange> pieces;
-    if (size == 0)
-        return pieces;
     switch (unit) {
-    case Unit::Character:
-        for (int i = 0; i < size; ++i)
-            pieces.push_back({i, i + 1});
-        break;
     case Unit::WordStart:
         return PiecesByStarts(WordStarts(text), size);
     case Unit::WordEnd:
@@ -55,11 +48,9 @@ std::vector<TextRange> Pieces(const std::u32string& text, Unit unit) {
         return PiecesByStarts(SentenceStarts(text), size);
     case Unit::SentenceEnd:
         return PiecesByEnds(SentenceEnds(text), size);
-    case Unit::Whole:
-        pieces.push_back({0, size});
-        break;
+    default:
+        return {{0, size}};
     }
-    return pieces;
 }
 
 // The index of the piece holding `offset`; the last one for the end of the text.
@@ -70,11 +61,21 @@ int IndexAt(const std::vector<TextRange>& pieces, int offset) {
     return int(pieces.size()) - 1;
 }
 
-TextRange PieceNear(const std::u32string& text, int offset, Unit unit, int step) {
-    const std::vector<TextRange> pieces = Pieces(text, unit);
-    const int size = int(text.size());
-    if (pieces.empty() || offset < 0 || offset > size)
+// Each character is a piece of its own: found without listing the pieces of a long text.
+TextRange CharacterNear(int size, int offset, int step) {
+    const int index = std::min(offset, size - 1) + step;
+    if (index < 0)
         return {};
+    return index < size ? TextRange{index, index + 1} : TextRange{size, size};
+}
+
+TextRange PieceNear(const std::u32string& text, int offset, Unit unit, int step) {
+    const int size = int(text.size());
+    if (size == 0 || offset < 0 || offset > size)
+        return {};
+    if (unit == Unit::Character)
+        return CharacterNear(size, offset, step);
+    const std::vector<TextRange> pieces = Pieces(text, unit);
     const int index = IndexAt(pieces, offset) + step;
     if (index < 0)
         return {};

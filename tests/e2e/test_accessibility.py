@@ -23,6 +23,10 @@ import x11harness  # noqa: E402
 PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
 PROBE = os.environ.get("COLOUR_PROBE", "colour_probe")
 TICKING = os.environ.get("TICKING_PROGRAM", "ticking_program")
+LONG_TEXT = os.environ.get("LONG_TEXT_PROGRAM", "long_text_program")
+# The long text program's first label: its sentence repeated to the length asked for.
+LONG_SENTENCE = "The first text goes on. "
+LONG_LENGTH = 1_300_000
 SAMPLE_TEXT = "天外有藍天，视野宽广无限。にちほん"
 BUTTON1 = (448, 13, 89, 33)  # left, top, width, height in the stored layout
 WHITE = (255, 255, 255)
@@ -204,6 +208,31 @@ class AccessibilityTest(unittest.TestCase):
         self.assertTrue(ok.queryAction().doAction(0))
         self.wait_for(lambda: all(c.getRoleName() != "alert" for c in application),
                       "the box to leave the application")
+
+    def test_a_long_text_read_in_pieces_is_made_once_not_once_a_call(self):
+        program, window, application = self.start([LONG_TEXT, str(LONG_LENGTH)], "Long text")
+        expected = (LONG_SENTENCE * (LONG_LENGTH // len(LONG_SENTENCE) + 1))[:LONG_LENGTH]
+        # By index: a label's name is its whole text.
+        form = application.getChildAtIndex(0)
+        first = form.getChildAtIndex(0).queryText()
+        self.assertEqual(first.characterCount, LONG_LENGTH)
+        offsets = range(7, LONG_LENGTH - 10, LONG_LENGTH // 100)
+        self.assertEqual([first.getText(o, o + 10) for o in offsets],
+                         [expected[o:o + 10] for o in offsets])
+        self.assertEqual([first.getCharacterAtOffset(o) for o in offsets],
+                         [ord(expected[o]) for o in offsets])
+        character = self.pyatspi.TEXT_BOUNDARY_CHAR
+        self.assertEqual([first.getTextAtOffset(o, character) for o in offsets],
+                         [(expected[o], o, o + 1) for o in offsets])
+        second = form.getChildAtIndex(1).queryText()
+        self.assertEqual(second.getText(0, 18), "A second one too! ")
+
+        self.x.close(window)
+        self.assertEqual(program.wait(), 0)
+        # The bridge's first look at each label and once for all the calls that read it, give or
+        # take a change the window reports as it starts; made per call it would be over 300.
+        made = int(program.wait_for_line(r"^texts made ").split()[-1])
+        self.assertLess(made, 10)
 
 
 class WaylandAccessibilityTest(unittest.TestCase):
