@@ -1,4 +1,4 @@
-#include "vcl/startup/WinMain.h"
+#include "app/WinMain.h"
 
 #include "app/Unit1.h"
 #include "vcl/forms/TApplication.h"

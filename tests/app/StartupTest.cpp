@@ -1,6 +1,7 @@
 #include "vcl/startup/Startup.h"
 
 #include "app/Unit1.h"
+#include "app/WinMain.h"
 #include "support/MessageBoxWatcher.h"
 #include "vcl/resources/ResourceTable.h"
 #include "vcl/startup/EmbeddedResources.h"

@@ -1,9 +1,9 @@
 // A small program on the component library whose timer fails on its first tick: the error box
 // comes up over its form while the form keeps ticking. Not part of the product.
+#include "app/WinMain.h"
 #include "support/TickingForm.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/startup/EmbeddedResources.h"
-#include "vcl/startup/WinMain.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The whole program started with a stored layout that asks for more than a screen can give.
 #include "app/Unit1.h"
+#include "app/WinMain.h"
 #include "support/MessageBoxWatcher.h"
 #include "vcl/resources/ResourceTable.h"
 #include "vcl/startup/EmbeddedResources.h"

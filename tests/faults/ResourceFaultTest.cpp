@@ -1,5 +1,6 @@
 // The whole program started with a broken icon or manifest among its resources.
 #include "app/Unit1.h"
+#include "app/WinMain.h"
 #include "support/MessageBoxWatcher.h"
 #include "vcl/graphics/StyleServices.h"
 #include "vcl/resources/ResourceTable.h"

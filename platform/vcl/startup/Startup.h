@@ -3,14 +3,12 @@
 #include "gdi/FontSystem.h"
 #include "vcl/accessibility/AccessibilityBridge.h"
 #include "vcl/resources/ResourceTable.h"
-#include "vcl/startup/WinMain.h"
+#include "vcl/startup/EntryFunction.h"
 #include "wsi/WindowSystem.h"
 
 #include <string>
 
 namespace vcl {
-
-using EntryFunction = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
 struct ProgramInfo {
     std::string Title;       // the application's title: the executable's name

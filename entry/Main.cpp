@@ -1,3 +1,4 @@
+#include "app/WinMain.h"
 #include "atspi/AtspiBridge.h"
 #include "base/UserCache.h"
 #include "gdi/ScopedFontSystem.h"
