@@ -3,11 +3,11 @@
 // their whole text is made for assistive technology, and the program prints the count as it
 // ends: "texts made <count>". Not part of the product.
 // Usage: long_text_program [characters in each text, 1,300,000 unless given]
+#include "app/WinMain.h"
 #include "vcl/controls/TLabel.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/forms/TForm.h"
 #include "vcl/startup/EmbeddedResources.h"
-#include "vcl/startup/WinMain.h"
 
 #include <cstdio>
 #include <cstdlib>
