@@ -673,6 +673,64 @@ def accessibility_section(table, build, args):
                       f"{value / none:.2f} x", goal, met)
 
 
+# The long text program's labels: characters in each.
+LONG_TEXT = 1_300_000
+
+
+def text_reads(x, bus, argv, method, objects, seconds):
+    """Microseconds of the program's CPU and of wall time per call while bus_flood makes as
+    many `method` calls as the program answers for `seconds`, in turn to its first `objects`
+    labels, and the number answered."""
+    flood = [executable(os.path.dirname(argv[0]), "bus_flood")]
+    program = x.run(argv, bus.env())
+    x.find_window("Long text")
+    address, name = bus.accessibility_address(), os.path.basename(argv[0])
+
+    def answers():
+        return subprocess.run(flood + [address, name, "Contains", "0"], capture_output=True,
+                              timeout=bus.timeout).returncode == 0
+
+    x.wait_until(answers, "the program on the accessibility bus")
+    reads = subprocess.Popen(flood + [address, name, method, str(seconds), str(objects)],
+                             stdout=subprocess.PIPE, text=True)
+    # Counted from the first call: finding the labels has read each one's length.
+    if not reads.stdout.readline().startswith("flooding"):
+        raise x11harness.HarnessError(f"bus_flood did not start: {reads.wait()}")
+    cpu, start = proc_cpu_seconds(program.pid), time.monotonic()
+    output, _ = reads.communicate(timeout=seconds + 60)
+    elapsed, cpu = time.monotonic() - start, proc_cpu_seconds(program.pid) - cpu
+    program.kill()
+    calls = int(re.search(r"calls (\d+) errors 0", output).group(1))
+    return cpu / calls * 1e6, elapsed / calls * 1e6, calls
+
+
+def text_section(table, build, args):
+    """A long text read over the accessibility bus in pieces, through the real bus: one text
+    read again and again is made once; two read in turn are made again on every call, as every
+    call made the text before the bridge kept it, which gives the cost of making it."""
+    program = executable(build, "tests", "e2e", "long_text_program")
+    if not program or not executable(build, "tests", "e2e", "bus_flood"):
+        table.add("long text over the bus", "skipped (the test programs are not built)")
+        return
+    seconds = 0.5 if args.short else 3
+    argv = [program, str(LONG_TEXT)]
+    with x11harness.XServer(timeout=30) as x, a11yharness.AccessibilityBus(x) as bus:
+        table.section(f"10. a {LONG_TEXT / 1e6:.1f} MB text read over the accessibility bus: "
+                      "program CPU per call (wall time); one text against two read in turn")
+        for method, what in (("GetTextRange", "GetText(i, i + 10)"),
+                             ("GetCharacterAtOffset", "GetCharacterAtOffset(i)")):
+            one, two = [], []
+            for _ in range(args.idle_rounds):
+                one.append(text_reads(x, bus, argv, method, 1, seconds))
+                two.append(text_reads(x, bus, argv, method, 2, seconds))
+            cpu, wall, _ = (statistics.median(s[i] for s in one) for i in range(3))
+            made_cpu, made_wall, _ = (statistics.median(s[i] for s in two) for i in range(3))
+            table.add(what, f"{cpu:.1f} us ({wall:.1f} us)",
+                      f"two: {made_cpu / 1000:.1f} ms ({made_wall / 1000:.1f} ms)",
+                      f"{made_cpu / cpu:.0f} x", "100 x less than making it",
+                      made_cpu >= 100 * cpu)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--short", action="store_true", help="a few seconds; judges nothing")
@@ -680,9 +738,9 @@ def main():
     parser.add_argument("--against", metavar="PROGRAM",
                         help="another build of app/glyphstrip (an earlier commit's, say) whose "
                              "idle cost part 4 measures in the same rounds")
-    parser.add_argument("--parts", default="redraw,desktop,wayland,accessibility,resize",
+    parser.add_argument("--parts", default="redraw,desktop,wayland,accessibility,resize,text",
                         help="which parts to run, of: redraw (1-3), desktop (4-5), wayland (6-7), "
-                             "accessibility (8), resize (9)")
+                             "accessibility (8), resize (9), text (10)")
     args = parser.parse_args()
     build = os.path.join(ROOT, args.build_dir) if not os.path.isabs(args.build_dir) \
         else args.build_dir
@@ -705,7 +763,7 @@ def main():
     table = Table()
     sections = {"redraw": redraw_section, "desktop": desktop_section,
                 "wayland": wayland_section, "accessibility": accessibility_section,
-                "resize": resize_section}
+                "resize": resize_section, "text": text_section}
     for part in args.parts.split(","):
         if part not in sections:
             sys.exit(f"run.py: no part named {part}")

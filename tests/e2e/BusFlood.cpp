@@ -1,10 +1,14 @@
 // A client of the accessibility bus that floods an application with calls, as fast as the
 // application answers, keeping many of them in flight. Not part of the product.
-// Usage: bus_flood <accessibility bus address> <application name> GetText|DoAction|Contains
-//        <seconds>
+// Usage: bus_flood <accessibility bus address> <application name> <method> <seconds> [objects]
+// The methods: GetText (the whole text), GetTextRange (ten characters at offsets spread over
+// the text), GetCharacterAtOffset (at such offsets), DoAction, Contains.
 // The first object of the application, depth first, with the interface the method needs is the
-// target. Prints "calls <answered> errors <error replies>" at the end. With 0 seconds it makes
-// one call and prints its answer for DoAction and Contains: "answer true" or "answer false".
+// target; with a number of objects, the calls go to the first ones in turn. Prints
+// "calls <answered> errors <error replies>" at the end. With 0 seconds it makes one call and
+// prints its answer for DoAction and Contains: "answer true" or "answer false".
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -26,8 +30,11 @@ struct Reference {
 
 struct Flood {
     sd_bus* Bus = nullptr;
-    Reference Target;
+    std::vector<Reference> Targets;
     std::string Method;
+    // The shortest text among the targets, for the offsets of range reads.
+    std::int32_t Characters = 0;
+    long Sent = 0;
     long Answered = 0;
     long Errors = 0;
     int Waiting = 0;
@@ -90,14 +97,25 @@ bool HasInterface(sd_bus* bus, const Reference& of, std::string_view interface) 
     return has;
 }
 
-std::optional<Reference> FindWith(sd_bus* bus, const Reference& from, std::string_view interface) {
+// Up to `wanted` objects under `from`, depth first, that have `interface`.
+void FindWith(sd_bus* bus, const Reference& from, std::string_view interface, std::size_t wanted,
+              std::vector<Reference>& found) {
     for (const Reference& child : Children(bus, from)) {
+        if (found.size() == wanted)
+            return;
         if (HasInterface(bus, child, interface))
-            return child;
-        if (std::optional<Reference> found = FindWith(bus, child, interface))
-            return found;
+            found.push_back(child);
+        FindWith(bus, child, interface, wanted, found);
     }
-    return std::nullopt;
+}
+
+std::int32_t CharacterCount(sd_bus* bus, const Reference& of) {
+    std::int32_t count = 0;
+    sd_bus_error error{};
+    sd_bus_get_property_trivial(bus, of.Name.c_str(), of.Path.c_str(), "org.a11y.atspi.Text",
+                                "CharacterCount", &error, 'i', &count);
+    sd_bus_error_free(&error);
+    return count;
 }
 
 std::optional<Reference> FindApplication(sd_bus* bus, const std::string& name) {
@@ -118,13 +136,28 @@ int Answered(sd_bus_message* reply, void* context, sd_bus_error*) {
     return 0;
 }
 
+// Offsets that stride through the text, so that no piece is read twice in a row.
+std::int32_t NextOffset(const Flood& flood) {
+    constexpr long Stride = 7919;
+    const long room = std::max<long>(flood.Characters - 10, 1);
+    return std::int32_t(flood.Sent / long(flood.Targets.size()) * Stride % room);
+}
+
 int Send(Flood& flood) {
-    const char* name = flood.Target.Name.c_str();
-    const char* path = flood.Target.Path.c_str();
+    const Reference& target = flood.Targets[std::size_t(flood.Sent) % flood.Targets.size()];
+    const char* name = target.Name.c_str();
+    const char* path = target.Path.c_str();
+    const std::int32_t offset = NextOffset(flood);
     int sent = 0;
     if (flood.Method == "GetText")
         sent = sd_bus_call_method_async(flood.Bus, nullptr, name, path, "org.a11y.atspi.Text",
                                         "GetText", Answered, &flood, "ii", 0, -1);
+    else if (flood.Method == "GetTextRange")
+        sent = sd_bus_call_method_async(flood.Bus, nullptr, name, path, "org.a11y.atspi.Text",
+                                        "GetText", Answered, &flood, "ii", offset, offset + 10);
+    else if (flood.Method == "GetCharacterAtOffset")
+        sent = sd_bus_call_method_async(flood.Bus, nullptr, name, path, "org.a11y.atspi.Text",
+                                        "GetCharacterAtOffset", Answered, &flood, "i", offset);
     else if (flood.Method == "DoAction")
         sent = sd_bus_call_method_async(flood.Bus, nullptr, name, path, "org.a11y.atspi.Action",
                                         "DoAction", Answered, &flood, "i", 0);
@@ -132,16 +165,18 @@ int Send(Flood& flood) {
         sent =
             sd_bus_call_method_async(flood.Bus, nullptr, name, path, "org.a11y.atspi.Component",
                                      "Contains", Answered, &flood, "iiu", -2147483647 - 1, 5, 0u);
-    if (sent >= 0)
+    if (sent >= 0) {
         ++flood.Waiting;
+        ++flood.Sent;
+    }
     return sent;
 }
 
 int AnswerOnce(Flood& flood) {
     sd_bus_message* reply = nullptr;
     sd_bus_error error{};
-    const char* name = flood.Target.Name.c_str();
-    const char* path = flood.Target.Path.c_str();
+    const char* name = flood.Targets.front().Name.c_str();
+    const char* path = flood.Targets.front().Path.c_str();
     const int called =
         flood.Method == "DoAction"
             ? sd_bus_call_method(flood.Bus, name, path, "org.a11y.atspi.Action", "DoAction", &error,
@@ -161,7 +196,7 @@ int AnswerOnce(Flood& flood) {
 }
 
 const char* InterfaceFor(std::string_view method) {
-    if (method == "GetText")
+    if (method == "GetText" || method == "GetTextRange" || method == "GetCharacterAtOffset")
         return "org.a11y.atspi.Text";
     if (method == "DoAction")
         return "org.a11y.atspi.Action";
@@ -173,9 +208,11 @@ const char* InterfaceFor(std::string_view method) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5 || InterfaceFor(argv[3]) == nullptr) {
+    const long objects = argc == 6 ? std::atol(argv[5]) : 1;
+    if (argc < 5 || argc > 6 || InterfaceFor(argv[3]) == nullptr || objects < 1) {
         std::fprintf(stderr,
-                     "usage: %s <address> <application> GetText|DoAction|Contains <seconds>\n",
+                     "usage: %s <address> <application> GetText|GetTextRange|"
+                     "GetCharacterAtOffset|DoAction|Contains <seconds> [objects]\n",
                      argv[0]);
         return 2;
     }
@@ -188,16 +225,21 @@ int main(int argc, char** argv) {
     }
     sd_bus_set_method_call_timeout(flood.Bus, CallTimeout);
     const std::optional<Reference> application = FindApplication(flood.Bus, argv[2]);
-    const std::optional<Reference> target =
-        application ? FindWith(flood.Bus, *application, InterfaceFor(argv[3])) : std::nullopt;
-    if (!target) {
-        std::fprintf(stderr, "%s: %s has no object for %s\n", argv[0], argv[2], argv[3]);
+    if (application)
+        FindWith(flood.Bus, *application, InterfaceFor(argv[3]), std::size_t(objects),
+                 flood.Targets);
+    if (flood.Targets.size() != std::size_t(objects)) {
+        std::fprintf(stderr, "%s: %s has not %ld objects for %s\n", argv[0], argv[2], objects,
+                     argv[3]);
         return 1;
     }
-    flood.Target = *target;
     if (std::atof(argv[4]) <= 0)
         return AnswerOnce(flood);
-    std::printf("flooding %s %s\n", target->Name.c_str(), target->Path.c_str());
+    flood.Characters = INT32_MAX;
+    for (const Reference& target : flood.Targets)
+        flood.Characters = std::min(flood.Characters, CharacterCount(flood.Bus, target));
+    std::printf("flooding %s %s\n", flood.Targets.front().Name.c_str(),
+                flood.Targets.front().Path.c_str());
     std::fflush(stdout);
     const double end = Now() + std::atof(argv[4]);
     while (Now() < end) {

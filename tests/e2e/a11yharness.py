@@ -118,6 +118,14 @@ class AccessibilityBus(x11harness.Started):
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, start_new_session=True)
         x11harness.wait_until(self.has_accessibility_bus, "the accessibility bus", self.timeout)
 
+    def accessibility_address(self):
+        """The accessibility bus's address, as the launcher gives it to clients."""
+        reply = subprocess.run(
+            ["dbus-send", f"--bus={self.address}", "--print-reply=literal", "--dest=org.a11y.Bus",
+             "/org/a11y/bus", "org.a11y.Bus.GetAddress"], capture_output=True, text=True,
+            check=True, timeout=self.timeout)
+        return reply.stdout.strip()
+
     def has_accessibility_bus(self):
         result = subprocess.run(
             ["dbus-send", f"--bus={self.address}", "--print-reply", "--dest=org.freedesktop.DBus",

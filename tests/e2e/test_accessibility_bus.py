@@ -44,14 +44,6 @@ MEASURED_ROUNDS = 2
 GROWTH_LIMIT_KB = 1500
 
 
-def accessibility_bus_address(bus):
-    reply = subprocess.run(
-        ["dbus-send", f"--bus={bus.address}", "--print-reply=literal", "--dest=org.a11y.Bus",
-         "/org/a11y/bus", "org.a11y.Bus.GetAddress"], capture_output=True, text=True,
-        check=True, timeout=bus.timeout)
-    return reply.stdout.strip()
-
-
 class SilentBusTest(unittest.TestCase):
     def test_a_bus_that_never_answers_leaves_the_loop_running_and_is_given_up(self):
         for stage in ("authentication", "hello"):
@@ -192,7 +184,7 @@ class BusClientTest(unittest.TestCase):
         self.bus = a11yharness.AccessibilityBus(self.x)
         self.addCleanup(self.bus.stop)
         self.bus.start()
-        self.address = accessibility_bus_address(self.bus)
+        self.address = self.bus.accessibility_address()
 
     def start(self, argv, title):
         program = self.x.run(argv, self.bus.env())
