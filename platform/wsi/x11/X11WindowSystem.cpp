@@ -228,8 +228,8 @@ X11WindowSystem::X11WindowSystem(const std::string& displayName) {
     sharedMemory_ = ServerTakesShmDescriptors(connection, shmVersion);
     CheckConnection();
 
-    translator_ =
-        std::make_unique<x11::EventTranslator>(connection, screen_->root, atoms_, *keyboard_);
+    reports_ = std::make_unique<x11::ReportHandler>(connection, screen_->root, atoms_, *keyboard_,
+                                                    windows_);
     gc_ = xcb_generate_id(connection);
     const std::uint32_t noExposures = 0;
     xcb_create_gc(connection, gc_, screen_->root, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
@@ -289,8 +289,8 @@ std::optional<Event> X11WindowSystem::NextEvent(bool readSocket) {
         presenter_->Seen(report->full_sequence);
         if (FollowScreenChange(*report))
             continue;
-        if (auto event = translator_->Translate(*report, windows_)) {
-            // What the translation wrote (a ping's answer, the user time) goes out now: the
+        if (auto event = reports_->Handle(*report)) {
+            // What handling the report wrote (a ping's answer, the user time) goes out now: the
             // program may handle this event for long, or never wait again.
             Flush();
             return event;

@@ -6,9 +6,9 @@
 #include "wsi/x11/Atoms.h"
 #include "wsi/x11/DesktopResources.h"
 #include "wsi/x11/DialogPlacement.h"
-#include "wsi/x11/EventTranslator.h"
 #include "wsi/x11/Keyboard.h"
 #include "wsi/x11/Presenter.h"
+#include "wsi/x11/ReportHandler.h"
 #include "wsi/x11/WindowProperties.h"
 
 #include <memory>
@@ -103,7 +103,7 @@ private:
     std::optional<std::uint8_t> screenChangeEvent_; // RandR's, where the server has it
     std::optional<unsigned> monitorsAsked_;         // the sequence number of the question
     std::unique_ptr<x11::Keyboard> keyboard_;
-    std::unique_ptr<x11::EventTranslator> translator_;
+    std::unique_ptr<x11::ReportHandler> reports_;
     xcb_gcontext_t gc_ = 0;
     std::unique_ptr<x11::Presenter> presenter_;
     bool sharedMemory_ = false;

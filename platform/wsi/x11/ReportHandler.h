@@ -14,21 +14,24 @@ class X11Window;
 
 namespace x11 {
 
-// Turns the server's reports into window-system events for the program's windows, and answers
-// the window manager's pings on the way, noting the time of each press. Every input event carries
-// the modifiers and buttons held once it has happened: a press of Shift or of a button counts
-// itself.
-class EventTranslator {
+// Acts on the server's reports for the program's windows and turns those the program hears of
+// into window-system events. Every input event carries the modifiers and buttons held once it
+// has happened: a press of Shift or of a button counts itself.
+class ReportHandler {
 public:
-    EventTranslator(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms,
-                    Keyboard& keyboard);
+    // `windows` is the window system's list of the program's windows, which outlives the
+    // handler and is read at every report.
+    ReportHandler(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms,
+                  Keyboard& keyboard, const std::vector<X11Window*>& windows);
 
-    // Nothing for reports the program does not use and for windows it does not have. A
-    // resize is reported only when the window's size changes, and the window takes it. A
-    // window of the program's destroyed by someone else ends the process with a message and
-    // status 1, as a lost connection does.
-    std::optional<Event> Translate(const xcb_generic_event_t& report,
-                                   const std::vector<X11Window*>& windows);
+    // Acts on one report and returns the event it means for the program: nothing for reports
+    // the program does not use and for windows it does not have. On the way it answers the
+    // window manager's pings, notes the time of each press on its window (_NET_WM_USER_TIME),
+    // gives a window the size the server reports, which resizes its surface (a resize is an
+    // event only when the size changed), and takes a new keyboard mapping. A window of the
+    // program's destroyed by someone else ends the process with a message and status 1, as a
+    // lost connection does.
+    std::optional<Event> Handle(const xcb_generic_event_t& report);
 
 private:
     // A key or pointer report for one of the program's windows, where the pointer is in it
@@ -55,7 +58,7 @@ private:
     xcb_window_t root_;
     const Atoms& atoms_;
     Keyboard& keyboard_;
-    const std::vector<X11Window*>* windows_ = nullptr;
+    const std::vector<X11Window*>& windows_;
     xcb_window_t keyWindow_ = XCB_WINDOW_NONE; // where the last key was pressed or released
 };
 

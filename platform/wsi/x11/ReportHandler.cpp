@@ -1,4 +1,4 @@
-#include "wsi/x11/EventTranslator.h"
+#include "wsi/x11/ReportHandler.h"
 
 #include "wsi/LostConnection.h"
 #include "wsi/x11/X11Window.h"
@@ -45,13 +45,11 @@ std::uint16_t ButtonsIn(std::uint16_t state) {
 
 } // namespace
 
-EventTranslator::EventTranslator(xcb_connection_t* connection, xcb_window_t root,
-                                 const Atoms& atoms, Keyboard& keyboard)
-    : connection_(connection), root_(root), atoms_(atoms), keyboard_(keyboard) {}
+ReportHandler::ReportHandler(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms,
+                             Keyboard& keyboard, const std::vector<X11Window*>& windows)
+    : connection_(connection), root_(root), atoms_(atoms), keyboard_(keyboard), windows_(windows) {}
 
-std::optional<Event> EventTranslator::Translate(const xcb_generic_event_t& report,
-                                                const std::vector<X11Window*>& windows) {
-    windows_ = &windows;
+std::optional<Event> ReportHandler::Handle(const xcb_generic_event_t& report) {
     const void* any = &report;
     switch (report.response_type & KindMask) {
     case XCB_KEY_PRESS:
@@ -87,7 +85,7 @@ std::optional<Event> EventTranslator::Translate(const xcb_generic_event_t& repor
 }
 
 template <typename Report>
-std::optional<Event> EventTranslator::Input(const Report& report, Event::Kind kind) {
+std::optional<Event> ReportHandler::Input(const Report& report, Event::Kind kind) {
     Event event = For(report.event, kind);
     if (event.Target == nullptr)
         return std::nullopt;
@@ -97,7 +95,7 @@ std::optional<Event> EventTranslator::Input(const Report& report, Event::Kind ki
     return event;
 }
 
-std::optional<Event> EventTranslator::Key(const xcb_key_press_event_t& report, bool press) {
+std::optional<Event> ReportHandler::Key(const xcb_key_press_event_t& report, bool press) {
     std::optional<Event> event = Input(report, press ? Event::Kind::KeyDown : Event::Kind::KeyUp);
     if (event) {
         if (press)
@@ -111,7 +109,7 @@ std::optional<Event> EventTranslator::Key(const xcb_key_press_event_t& report, b
     return event;
 }
 
-std::optional<Event> EventTranslator::Button(const xcb_button_press_event_t& report, bool press) {
+std::optional<Event> ReportHandler::Button(const xcb_button_press_event_t& report, bool press) {
     const std::optional<MouseButton> button = ButtonOf(report.detail);
     if (!button)
         return std::nullopt;
@@ -126,25 +124,25 @@ std::optional<Event> EventTranslator::Button(const xcb_button_press_event_t& rep
     return event;
 }
 
-void EventTranslator::NoteUserTime(xcb_window_t window, xcb_timestamp_t time) {
+void ReportHandler::NoteUserTime(xcb_window_t window, xcb_timestamp_t time) {
     // The window manager compares it with the time of a newer window's launch to decide
     // whether that window may take the focus from this one.
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atoms_.NetWmUserTime,
                         XCB_ATOM_CARDINAL, 32, 1, &time);
 }
 
-std::optional<Event> EventTranslator::Motion(const xcb_motion_notify_event_t& report) {
+std::optional<Event> ReportHandler::Motion(const xcb_motion_notify_event_t& report) {
     return Input(report, Event::Kind::MouseMove);
 }
 
-std::optional<Event> EventTranslator::Leave(const xcb_leave_notify_event_t& report) {
+std::optional<Event> ReportHandler::Leave(const xcb_leave_notify_event_t& report) {
     // The pointer going into a child window stays within this one.
     if (report.detail == XCB_NOTIFY_DETAIL_INFERIOR)
         return std::nullopt;
     return Input(report, Event::Kind::MouseLeave);
 }
 
-std::optional<Event> EventTranslator::Focus(const xcb_focus_in_event_t& report, Event::Kind kind) {
+std::optional<Event> ReportHandler::Focus(const xcb_focus_in_event_t& report, Event::Kind kind) {
     // Grabs move a pseudo-focus that the window gets back when they end; focus passing within
     // the window, or following the pointer where no window has it, neither comes nor goes.
     const bool real =
@@ -157,7 +155,7 @@ std::optional<Event> EventTranslator::Focus(const xcb_focus_in_event_t& report, 
     return event;
 }
 
-std::optional<Event> EventTranslator::Expose(const xcb_expose_event_t& report) {
+std::optional<Event> ReportHandler::Expose(const xcb_expose_event_t& report) {
     Event event = For(report.window, Event::Kind::Exposed);
     if (event.Target == nullptr)
         return std::nullopt;
@@ -168,7 +166,7 @@ std::optional<Event> EventTranslator::Expose(const xcb_expose_event_t& report) {
     return event;
 }
 
-std::optional<Event> EventTranslator::Configure(const xcb_configure_notify_event_t& report) {
+std::optional<Event> ReportHandler::Configure(const xcb_configure_notify_event_t& report) {
     Event event = For(report.window, Event::Kind::Resized);
     auto* window = static_cast<X11Window*>(event.Target);
     if (window == nullptr || report.event != report.window ||
@@ -179,7 +177,7 @@ std::optional<Event> EventTranslator::Configure(const xcb_configure_notify_event
     return event;
 }
 
-std::optional<Event> EventTranslator::ClientMessage(const xcb_client_message_event_t& report) {
+std::optional<Event> ReportHandler::ClientMessage(const xcb_client_message_event_t& report) {
     if (report.type != atoms_.WmProtocols || report.format != 32)
         return std::nullopt;
     const xcb_atom_t protocol = report.data.data32[0];
@@ -200,7 +198,7 @@ std::optional<Event> EventTranslator::ClientMessage(const xcb_client_message_eve
     return event;
 }
 
-std::optional<Event> EventTranslator::MappingChanged(xcb_mapping_notify_event_t report) {
+std::optional<Event> ReportHandler::MappingChanged(xcb_mapping_notify_event_t report) {
     keyboard_.MappingChanged(report);
     if (report.request != XCB_MAPPING_KEYBOARD && report.request != XCB_MAPPING_MODIFIER)
         return std::nullopt;
@@ -212,23 +210,23 @@ std::optional<Event> EventTranslator::MappingChanged(xcb_mapping_notify_event_t 
     return event;
 }
 
-void EventTranslator::Destroyed(const xcb_destroy_notify_event_t& report) {
+void ReportHandler::Destroyed(const xcb_destroy_notify_event_t& report) {
     // The program forgets a window before it destroys it, so one still known went by another
     // client's hand, or with a frame a window manager destroyed: no form can go on without it.
     if (For(report.window, Event::Kind::CloseRequested).Target != nullptr)
         EndForDisplayFailure("another client destroyed the program's window");
 }
 
-std::uint16_t EventTranslator::Held(std::uint16_t state) {
+std::uint16_t ReportHandler::Held(std::uint16_t state) {
     return std::uint16_t(keyboard_.Modifiers(state) | ButtonsIn(state));
 }
 
-Event EventTranslator::For(xcb_window_t window, Event::Kind kind) const {
+Event ReportHandler::For(xcb_window_t window, Event::Kind kind) const {
     Event event;
     event.Type = kind;
-    const auto found = std::find_if(windows_->begin(), windows_->end(),
+    const auto found = std::find_if(windows_.begin(), windows_.end(),
                                     [&](const X11Window* w) { return w->Id() == window; });
-    event.Target = found != windows_->end() ? *found : nullptr;
+    event.Target = found != windows_.end() ? *found : nullptr;
     return event;
 }
 
