@@ -1,6 +1,8 @@
 #include "support/ProgramFixture.h"
 #include "vcl/graphics/StyleServices.h"
 
+#include <optional>
+
 using namespace vcl;
 
 namespace {
@@ -166,6 +168,38 @@ TEST_F(MainFormTest, AnExposedWindowPresentsItsControlsWholeAgainThoughNoPixelCh
     EXPECT_GT(Window().PresentCount(), presents);
     EXPECT_EQ(Window().LastPresented(), (gdi::RECT{0, 0, 537, 54}));
     EXPECT_EQ(Window().Screen().GetPixel(560, 30), vcl::ColorToRGB(vcl::clBtnFace));
+}
+
+// X11 reports each uncovered part on its own; only that part is painted and presented again.
+TEST_F(MainFormTest, AnExposedPartPresentsThatPartAndNothingBeyondIt) {
+    struct Case {
+        const char* Name;
+        gdi::RECT Exposed;
+        std::optional<gdi::RECT> Presented; // nothing where the window shows its background
+    };
+    const Case cases[] = {
+        {"inside Button1", {460, 20, 470, 30}, gdi::RECT{460, 20, 470, 30}},
+        {"on the strip", {3, 4, 20, 20}, gdi::RECT{3, 4, 20, 20}},
+        {"across the strip and Button1", {440, 10, 460, 30}, gdi::RECT{440, 10, 460, 30}},
+        {"past the controls", {540, 0, 572, 54}, std::nullopt},
+        {"reaching past the window", {530, 40, 700, 90}, gdi::RECT{530, 40, 537, 54}},
+    };
+    ClickButton();
+    for (const Case& c : cases) {
+        const int presents = Window().PresentCount();
+        screen_.Push({.Type = wsi::Event::Kind::Exposed,
+                      .X = c.Exposed.left,
+                      .Y = c.Exposed.top,
+                      .Width = c.Exposed.Width(),
+                      .Height = c.Exposed.Height()});
+        Settle();
+        if (!c.Presented) {
+            EXPECT_EQ(Window().PresentCount(), presents) << c.Name;
+            continue;
+        }
+        EXPECT_EQ(Window().PresentCount(), presents + 1) << c.Name;
+        EXPECT_EQ(Window().LastPresented(), *c.Presented) << c.Name;
+    }
 }
 
 TEST_F(MainFormTest, AWindowEnlargedPastItsControlsPaintsAndPresentsOnlyThem) {

@@ -410,7 +410,7 @@ void TForm::HandleEvent(const wsi::Event& event) {
         RouteKey(event);
         break;
     case Kind::Exposed:
-        InvalidateRect(ClientRect());
+        InvalidateRect({event.X, event.Y, event.X + event.Width, event.Y + event.Height});
         break;
     case Kind::Resized:
         WindowResized(event.Width, event.Height);
