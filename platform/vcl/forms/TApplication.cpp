@@ -37,7 +37,7 @@ void TApplication::RemoveForm(TForm& form) {
 void TApplication::FormCreated(TForm& form) {
     if (mainForm_ == nullptr)
         mainForm_ = &form;
-    form.Window();
+    form.MakeWindow();
 }
 
 void TApplication::Run() {
@@ -228,9 +228,8 @@ bool TApplication::IsForm(const TForm* form) const {
 TForm* TApplication::FormOf(const wsi::Window* window) const {
     if (window == nullptr)
         return mainForm_;
-    auto it = std::find_if(forms_.begin(), forms_.end(), [&](TForm* form) {
-        return form->HasWindow() && &form->Window() == window;
-    });
+    auto it = std::find_if(forms_.begin(), forms_.end(),
+                           [&](TForm* form) { return form->HasWindow(window); });
     return it == forms_.end() ? nullptr : *it;
 }
 

@@ -200,12 +200,15 @@ wsi::WindowParams TForm::MakeWindowParams() const {
     return params;
 }
 
+void TForm::MakeWindow() {
+    if (window_)
+        return;
+    const wsi::WindowParams params = MakeWindowParams();
+    window_ = FromWindowSystem([&] { return Application->WindowSystem().CreateWindow(params); });
+}
+
 wsi::Window& TForm::Window() {
-    if (!window_) {
-        const wsi::WindowParams params = MakeWindowParams();
-        window_ =
-            FromWindowSystem([&] { return Application->WindowSystem().CreateWindow(params); });
-    }
+    MakeWindow();
     return *window_;
 }
 

@@ -93,9 +93,12 @@ public:
     // the keyboard focus, modal while it runs modally.
     AccessibleDescription Describe() const override;
 
-    // The window, made hidden on first need.
-    wsi::Window& Window();
+    // Makes the form's window, hidden, unless it has one already; the form makes it itself when
+    // it first needs it.
+    void MakeWindow();
     bool HasWindow() const { return window_ != nullptr; }
+    // Whether `window` is this form's window.
+    bool HasWindow(const wsi::Window* window) const { return window_ && window_.get() == window; }
 
     void InvalidateRect(const gdi::RECT& rect) override;
     bool PaintPending() const { return !invalid_.IsEmpty(); }
@@ -118,6 +121,8 @@ protected:
     virtual bool PlainBackground() const { return true; }
 
 private:
+    // The window, made on first need.
+    wsi::Window& Window();
     void RouteMouse(const wsi::Event& event);
     void RouteKey(const wsi::Event& event);
     void WindowResized(int width, int height);
