@@ -89,7 +89,7 @@ void FontSystem::DropFonts() {
 }
 
 FontSystem::Stats FontSystem::Statistics() const {
-    return {realisations_, matcher_->Sorts(), faces_->Rasterisations(), glyphs_->Bytes(),
+    return {realisations_, matcher_->SortsAsked(), faces_->Rasterisations(), glyphs_->Bytes(),
             glyphs_->Limit()};
 }
 

@@ -19,6 +19,8 @@ struct LogFont {
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
+    // Kept with the description, but no face is chosen by it: faces match by name, weight and
+    // slant, and fallback finds a face for each character whatever the charset.
     std::uint8_t Charset = DEFAULT_CHARSET;
     std::string FaceName; // UTF-8
     friend bool operator==(const LogFont&, const LogFont&) = default;

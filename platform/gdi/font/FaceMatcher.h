@@ -50,7 +50,7 @@ public:
     // Every face that adds characters, in fallback order for the description; faces with bitmap
     // strikes only are among them.
     std::vector<FallbackFace> Sort(const FaceDescription& description) {
-        ++sorts_;
+        ++sortsAsked_;
         return SortFaces(description);
     }
     // How `face` is rendered for the description at an em of `ppem` pixels: the face's own
@@ -62,13 +62,13 @@ public:
     // Keeps what was learnt since the last call for later runs, where the matcher keeps anything.
     virtual void Save() {}
 
-    // How many fallback orders were asked.
-    std::size_t Sorts() const { return sorts_; }
+    // How many fallback orders were asked (calls of Sort).
+    std::size_t SortsAsked() const { return sortsAsked_; }
 
 private:
     virtual std::vector<FallbackFace> SortFaces(const FaceDescription& description) = 0;
 
-    std::size_t sorts_ = 0;
+    std::size_t sortsAsked_ = 0;
 };
 
 } // namespace gdi

@@ -16,6 +16,7 @@ namespace gdi {
 struct FontChoices {
     std::vector<std::string> Watched;
     std::string Stamp;
+    // The answers of FaceMatcher's Match, Sort (the fallback order) and Settings, by question.
     std::map<std::string, std::optional<FaceLocation>> Matches;
     std::map<std::string, std::vector<FallbackFace>> Sorts;
     std::map<std::string, RenderSettings> Settings;

@@ -55,6 +55,10 @@ public:
     // The resolution the stored layout was made for; it is scaled to the screen's when read.
     int PixelsPerInch() const { return pixelsPerInch_; }
     void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
+    // Three stored properties are kept as the layout gives them and change nothing: the text
+    // height the layout was made with (it is scaled by PixelsPerInch alone), the order in which
+    // older versions of the library created forms (there is one order), and where the window
+    // should go (the window system places it, as poDefaultPosOnly asks).
     int TextHeight() const { return textHeight_; }
     void SetTextHeight(int height) { textHeight_ = height; }
     bool OldCreateOrder() const { return oldCreateOrder_; }

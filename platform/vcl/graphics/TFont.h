@@ -52,6 +52,7 @@ public:
     void SetColor(TColor color);
     TFontStyles Style() const { return style_; }
     void SetStyle(TFontStyles style);
+    // Stored and passed on with the description, which chooses no face by it (gdi::LogFont).
     TFontCharset Charset() const { return charset_; }
     void SetCharset(TFontCharset charset);
     int PixelsPerInch() const { return pixelsPerInch_; }
