@@ -29,8 +29,11 @@ sd_bus_message* KeyForwarder::NewNotification(sd_bus* bus, const wsi::Event& key
     const wsi::KeyDetail& detail = key.Detail;
     const KeyText text = KeyTextOf(detail.Symbol);
     const std::uint32_t type = key.Type == wsi::Event::Kind::KeyDown ? KeyPressed : KeyReleased;
-    if (sd_.sd_bus_message_append(call, "(uiuuisb)", type, std::int32_t(detail.Symbol), detail.Code,
-                                  detail.State, std::int32_t(detail.Time), text.Text.c_str(),
+    // The registry reads the key code and the modifiers as 16-bit numbers, as toolkits send
+    // them, whatever its introspection data says; it refuses the event in any other layout.
+    if (sd_.sd_bus_message_append(call, "(uinnisb)", type, std::int32_t(detail.Symbol),
+                                  std::int16_t(detail.Code), std::int16_t(detail.State),
+                                  std::int32_t(detail.Time), text.Text.c_str(),
                                   int(text.IsCharacter)) < 0) {
         sd_.sd_bus_message_unref(call);
         return nullptr;

@@ -7,7 +7,8 @@
                                  then reads nothing more until it is closed
     FakeRegistry(keys)           greets the program, answers its Embed and the keys it is sent
                                  (NotifyListenersSync): "consume" and "pass" answer whether a
-                                 listener consumed the key, "silent" never answers
+                                 listener consumed the key, "silent" never answers; a key in a
+                                 layout the registry refuses is neither seen nor answered
 
 `hung_up()` says whether the program has closed its connection.
 """
@@ -59,8 +60,8 @@ def method_return(serial, reply_serial, sender, destination, signature, body):
 
 
 def read_call(data):
-    """(serial, member, body, the bytes after it) of the first whole little-endian message in
-    `data`, or None while it is not all there."""
+    """(serial, member, signature, body, the bytes after it) of the first whole little-endian
+    message in `data`, or None while it is not all there."""
     if len(data) < 16:
         return None
     body_length, serial, fields_length = struct.unpack_from("<III", data, 4)
@@ -70,6 +71,7 @@ def read_call(data):
     if len(data) < total:
         return None
     member = None
+    signature = ""
     at = 16
     while at < header_end:
         at += -at % 8
@@ -81,10 +83,12 @@ def read_call(data):
                 member = data[at + 4:at + 4 + length].decode()
             at += 5 + length
         elif kind == "g":
+            if code == SIGNATURE:
+                signature = data[at + 1:at + 1 + data[at]].decode()
             at += 2 + data[at]
         else:
             at += 4
-    return serial, member, data[body_start:total], data[total:]
+    return serial, member, signature, data[body_start:total], data[total:]
 
 
 class FakeBus:
@@ -185,7 +189,7 @@ class StalledBus(FakeBus):
                 more = connection.recv(65536)
                 data = data + more if more else None
                 continue
-            call_serial, member, _, data = call
+            call_serial, member, _, _, data = call
             if member == "Hello":
                 connection.sendall(method_return(serial, call_serial, "org.freedesktop.DBus",
                                                  self.UNIQUE_NAME, "s",
@@ -225,8 +229,8 @@ class FakeRegistry(FakeBus):
                 more = connection.recv(65536)
                 data = data + more if more else None
                 continue
-            call_serial, member, body, data = call
-            reply = self._reply(member, body)
+            call_serial, member, signature, body, data = call
+            reply = self._reply(member, signature, body)
             if reply is not None:
                 sender = "org.freedesktop.DBus" if member == "Hello" else StalledBus.REGISTRY
                 connection.sendall(method_return(serial, call_serial, sender,
@@ -235,13 +239,14 @@ class FakeRegistry(FakeBus):
         self._hung_up.set()
         return False
 
-    def _reply(self, member, body):
+    def _reply(self, member, signature, body):
         if member == "Hello":
             return "s", _string(StalledBus.UNIQUE_NAME)
         if member == "Embed":
             self._embedded.set()
             return "(so)", _so(StalledBus.REGISTRY, "/org/a11y/atspi/accessible/root")
-        if member == "NotifyListenersSync":
+        # at-spi2-registryd reads a key's code and modifiers as 32-bit or as 16-bit numbers only.
+        if member == "NotifyListenersSync" and signature in ("(uiiiisb)", "(uinnisb)"):
             with self._lock:
                 self._seen.append(struct.unpack_from("<Ii", body))
             if self.keys != "silent":
