@@ -9,13 +9,16 @@ Orca speaks through a speech-dispatcher of its own on a private socket, whose on
 command that does nothing and whose sound would go to ALSA's null device. What Orca says is read
 from its debug file, its "SPEECH OUTPUT" lines; the file is a pseudo-terminal, so that Orca writes
 each line as it comes instead of when its buffer fills. Settings, caches and runtime files live in
-a directory of the reader's own; at the end every process started here is ended. Needs orca,
-speech-dispatcher and xfwm4, besides what x11harness and a11yharness need, and no other Orca of
-the same user running: Orca runs once per user.
+a directory of the reader's own; at the end every process started here is ended. Orca runs once
+per user: where the machine lets a process namespace be made (unshare, as root or through a user
+namespace), Orca runs in one of its own and sees no other; elsewhere a test is skipped while
+another Orca of the same user runs. Needs orca, speech-dispatcher and xfwm4, besides what
+x11harness and a11yharness need.
 """
 
 import os
 import re
+import signal
 import subprocess
 import tempfile
 import threading
@@ -30,6 +33,9 @@ import x11harness
 TIMEOUT = 30.0
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(\{.*\})?$")
 READY = "Screen reader on."
+# A process namespace with its own /proc, ended with the command: Orca's check for another Orca
+# of the same user looks only there.
+ISOLATE = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
 
 SPEECHD_CONFIG = """AddModule "silent" "sd_generic" "silent.conf"
 DefaultModule silent
@@ -90,12 +96,14 @@ class ScreenReader(x11harness.Started):
         self._home = None
         self._record = None
         self._processes = []
+        self._orca = None
 
     def start(self):
         needs.programs("orca", "speech-dispatcher", "xfwm4", "pgrep")
-        # Orca refuses to start beside another Orca of the same user.
-        if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                          stdout=subprocess.DEVNULL).returncode == 0:
+        alone = self._alone()
+        # Orca refuses to start beside another Orca of the same user that it can see.
+        if not alone and subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                                        stdout=subprocess.DEVNULL).returncode == 0:
             raise unittest.SkipTest("another Orca of this user is running")
         self._home = tempfile.TemporaryDirectory(prefix="reader")
         home = self._home.name
@@ -108,8 +116,22 @@ class ScreenReader(x11harness.Started):
                      "--config-dir", self._speechd_config(), "--socket-path",
                      os.path.join(home, "speechd.sock"), "--log-dir", home])
         self._record = DebugRecord()
-        self._spawn(["orca", f"--debug-file={self._record.path}"])
+        self._orca = self._spawn(alone + ["orca", f"--debug-file={self._record.path}"])
         self.wait_for_speech([READY])
+
+    @staticmethod
+    def _alone():
+        """The command that runs Orca in a process namespace of its own, where it sees no other
+        Orca, or an empty list where none can be made."""
+        for isolate in (ISOLATE, ["unshare", "--user", "--map-root-user"] + ISOLATE[1:]):
+            try:
+                made = subprocess.run(isolate + ["true"], stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL).returncode == 0
+            except FileNotFoundError:
+                return []
+            if made:
+                return isolate
+        return []
 
     def _window_manager_running(self):
         root = self.x.tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).decode()
@@ -149,6 +171,14 @@ class ScreenReader(x11harness.Started):
         process = subprocess.Popen(argv, env=self.env(), stdin=subprocess.DEVNULL, stdout=log,
                                    stderr=log, start_new_session=True)
         self._processes.append((process, log))
+        return process
+
+    def pause(self):
+        """Stops Orca, as a screen reader that hangs: it reads and answers nothing."""
+        os.killpg(self._orca.pid, signal.SIGSTOP)
+
+    def resume(self):
+        os.killpg(self._orca.pid, signal.SIGCONT)
 
     def run(self, argv):
         """Starts a program on the reader's display and bus."""
@@ -182,6 +212,8 @@ class ScreenReader(x11harness.Started):
 
     def stop(self):
         self.x.stop_programs()
+        if self._orca is not None and self._orca.poll() is None:
+            self.resume()
         for process, log in reversed(self._processes):
             a11yharness.end_group(process, self.timeout)
             log.close()

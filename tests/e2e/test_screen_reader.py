@@ -17,14 +17,16 @@ import orcaharness  # noqa: E402
 
 PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
 TICKING = os.environ.get("TICKING_PROGRAM", "ticking_program")
+SAMPLE_TEXT = "天外有藍天，视野宽广无限。にちほん"
+BUTTON_FACE = (240, 240, 240)  # where the strip shows no glyphs yet
+# at-spi2-registryd waits this many seconds for a listener that does not answer a key (once;
+# then it answers at once); the program waits 0.4 s for the registry, once.
+REGISTRY_WAIT = 3.0
 
 
 class ScreenReaderTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        # Slowed down by the sanitizers, the program has been announced to Orca as a nameless
-        # "window." instead of "Form1 frame.": a race in the first announcement, not yet found.
-        needs.no_sanitizers(PROGRAM, "how soon the program answers Orca")
         cls.reader = orcaharness.ScreenReader()
         try:
             cls.reader.start()
@@ -72,6 +74,75 @@ class ScreenReaderTest(unittest.TestCase):
         x.tool(["xdotool", "windowactivate", "--sync", str(form)])
         x.wait_until(lambda: self.handled("window:activate", "[frame | Form1]", start),
                      "Orca to handle the activation of Form1")
+
+    def test_where_am_i_is_spoken_and_goes_no_further_while_return_clicks_the_button(self):
+        program = self.show_program_process()
+        # Keys reach the program in order, each after the registry's answer for the one before:
+        # once Orca has heard a key released, the program has dealt with its press, and what it
+        # answers after that shows whether the press clicked Button1.
+        for key, spoken, length in (("KP_Enter", "Button1 push button.", 0),
+                                    ("Return", None, len(SAMPLE_TEXT))):
+            with self.subTest(key=key):
+                said = len(self.reader.spoken())
+                start = len(self.reader.debug_lines())
+                self.reader.x.tool(["xdotool", "key", key])
+                self.reader.x.wait_until(lambda: self.released(start),
+                                         f"Orca to hear {key} released")
+                self.assertEqual(self.strip(program).characterCount, length)
+                if spoken is not None:
+                    self.reader.wait_for_speech([spoken], said)
+
+    def test_a_reader_that_stops_answering_costs_one_key_its_bound_and_the_ticks_go_on(self):
+        x = self.reader.x
+        form = self.show_program()
+        self.reader.pause()
+        # The first key waits the bound for an answer and every key after it passes at once:
+        # the strip fills before ten keys could have waited the bound each, and before the
+        # registry has given up waiting for Orca.
+        x.tool(["xdotool", "key"] + ["a"] * 9 + ["Return"])
+        x.wait_until(lambda: x.capture(form).pixel(20, 5) != BUTTON_FACE, "the strip to fill",
+                     timeout=REGISTRY_WAIT - 0.5)
+        for _ in range(2):
+            shown = x.capture(form)
+            x.wait_until(lambda: x.capture(form) != shown, "a tick to recolour the strip")
+        self.reader.resume()
+        said = len(self.reader.spoken())
+        x.tool(["xdotool", "key", "KP_Enter"])
+        self.reader.wait_for_speech(["Button1 push button."], said)
+
+    def show_program(self):
+        """Starts the program and waits for Orca to present it; its window."""
+        self.show_program_process()
+        return self.reader.x.find_window("Form1")
+
+    def show_program_process(self):
+        start = len(self.reader.spoken())
+        program = self.reader.run([PROGRAM])
+        self.reader.wait_for_speech(["Form1 frame.", "Button1 push button."], start)
+        return program
+
+    def strip(self, program):
+        """The Text of the strip of `program`, read through pyatspi beside Orca."""
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.reader.bus.address
+        pyatspi = needs.module("pyatspi")
+        from gi.repository import GLib
+
+        def application():
+            # The registry's news of applications come as events.
+            while GLib.MainContext.default().iteration(False):
+                pass
+            return next((a for a in pyatspi.Registry.getDesktop(0)
+                         if a is not None and a.get_process_id() == program.pid), None)
+
+        form = self.reader.x.wait_until(application, "the program on the bus")[0]
+        return next(c for c in form if c.getRoleName() == "text").queryText()
+
+    def released(self, start):
+        """The number of the debug line after the first key release Orca took since line
+        `start`, or None."""
+        lines = self.reader.debug_lines()
+        return next((at + 1 for at in range(start, len(lines))
+                     if "PROCESS ATSPI_KEY_RELEASED_EVENT" in lines[at]), None)
 
     def handled(self, kind, source, start):
         """Whether Orca took the event from its queue to act on it since debug line `start`."""
