@@ -1,5 +1,19 @@
 #pragma once
 
+// The headless backend (wsi/headless), for tests only: what it implements and leaves out.
+//
+// Implements:
+//  - windows as records in memory: what the program drew, what it presented (the screen a
+//    test reads), caption, icon, background and the place on the screen a test gives;
+//  - scripted input at times of a virtual clock, the keyboard focus moved as a window manager
+//    moves it, resizes, close requests and keymap changes;
+//  - real descriptor watches, served in the same wait as the script.
+// Leaves out:
+//  - any display: nothing is shown, and a wait moves the virtual clock instead of sleeping;
+//  - termination signals: SIGTERM and SIGINT do not become a close request;
+//  - exposures but the whole client area at a window's first show;
+//  - key details (keysym, keycode) a script does not give.
+
 #include "wsi/EventWait.h"
 #include "wsi/WindowSystem.h"
 #include "wsi/headless/EventSchedule.h"

@@ -1,5 +1,32 @@
 #pragma once
 
+// The Wayland backend (wsi/wayland): what it implements and what it leaves out.
+//
+// Implements:
+//  - xdg-shell toplevels, a dialog with its owner as parent; decorations by the compositor
+//    where xdg-decoration offers them, else a frame of the window's own (WindowFrame: caption,
+//    close button, move, resize from the edges, maximise on a double click, the window menu);
+//  - presents into wl_shm buffers, at most one commit per frame the compositor shows;
+//  - keys through xkbcommon keymaps, in X's keysyms and keycodes; keyboard focus and the
+//    toplevel's activated state;
+//  - pointer enter, leave, motion and buttons 1 to 3, with cursors from the cursor theme
+//    (libwayland-cursor, loaded when a pointer first comes over a window);
+//  - the output scale as a whole buffer scale, the resolution 96 ppi times the largest one;
+//  - activation of the first window with the launch's token (xdg-activation).
+// Leaves out:
+//  - pointer frames: each motion and button is an event as it comes, not gathered by
+//    wl_pointer.frame; the wheel (axis events) is ignored;
+//  - key repeat: repeat_info is ignored and nothing repeats a held key, which gives one press;
+//  - a change of scale after a window is made: its buffer scale stays the one it was made
+//    with (the cursor follows the new one); fractional scales;
+//  - the window icon: SetIcon does nothing, the compositor takes the icon from the desktop
+//    entry the app id names;
+//  - where a window is on the screen (ScreenOrigin), which Wayland does not tell a client;
+//  - a background the compositor shows (SetBackground): the program paints the whole window,
+//    and no exposure is ever reported, as a buffer keeps what was put in it;
+//  - desktop text settings (the defaults stand), the clipboard, drag and drop, text input
+//    methods, touch and tablets.
+
 #include "wsi/EventWait.h"
 #include "wsi/TerminationSignals.h"
 #include "wsi/WindowSystem.h"

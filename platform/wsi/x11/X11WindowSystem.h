@@ -1,5 +1,30 @@
 #pragma once
 
+// The X11 backend (wsi/x11): what it implements and what it leaves out.
+//
+// Implements:
+//  - windows on the screen's default visual, TrueColor of depth 15, 16, 24, 30 or 32;
+//  - presents through an MIT-SHM segment (memfd, on a local connection) once the server has
+//    shown it read the last put, else inside PutImage, as every frame of a timer alone goes;
+//  - keys through the core keyboard mapping (xcb-keysyms): Space, Return, Tab, Escape, Shift,
+//    Ctrl and Alt told apart, the keysym of every key for assistive technology, and the
+//    server's key repeat as it sends it, a release and a press for each repeat;
+//  - buttons 1 to 3, motion and leaving, focus in and out;
+//  - the window manager's protocols: WM_DELETE_WINDOW, _NET_WM_PING, _NET_WM_USER_TIME, the
+//    caption (_NET_WM_NAME), the icon (_NET_WM_ICON), size hints, dialogs transient for their
+//    owner, placed over it and modal;
+//  - the window's background pixel, which the server shows where nothing was presented;
+//  - the desktop's resolution and text settings from its X resources (Xft.*), the monitors
+//    from RandR, followed as they change, and freedesktop startup notification.
+// Leaves out:
+//  - XKB: no compose sequences, dead keys or input methods (XIM), only the core mapping's
+//    symbols;
+//  - the wheel and buttons 4 and up, XInput 2 (touch, smooth scrolling);
+//  - cursors: a window shows the one its parent, the root window, has;
+//  - selections, the clipboard, drag and drop;
+//  - XSETTINGS: the resolution and text settings come from the X resources alone;
+//  - any visual but the default one, so no transparency.
+
 #include "wsi/EventWait.h"
 #include "wsi/TerminationSignals.h"
 #include "wsi/WindowSystem.h"
