@@ -223,7 +223,7 @@ class DisplayServer(Started):
                                 capture_output=True, timeout=self.timeout)
         if result.returncode != 0:
             raise HarnessError(f"{argv!r} failed ({result.returncode}): "
-                               f"{result.stderr.decode().strip()}")
+                               f"{result.stderr.decode().strip()}; {self._programs_report()}")
         return result.stdout
 
     def wait_until(self, predicate, description, timeout=None):
