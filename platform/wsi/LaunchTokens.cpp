@@ -32,15 +32,13 @@ bool IsUsableToken(std::string_view token) {
 std::optional<std::uint32_t> LaunchTime(std::string_view startupId) {
     constexpr std::string_view Marker = "_TIME";
     const std::size_t at = startupId.rfind(Marker);
-    if (at == std::string_view::npos) {
+    if (at == std::string_view::npos)
         return std::nullopt;
-    }
     const std::string_view digits = startupId.substr(at + Marker.size());
     std::uint32_t time = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), time);
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) {
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size())
         return std::nullopt;
-    }
     return time;
 }
 

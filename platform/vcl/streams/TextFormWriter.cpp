@@ -24,13 +24,12 @@ bool IsIdentChar(char c) {
 bool IsIdentifier(std::string_view text) {
     bool partStart = true;
     for (char c : text) {
-        if (c == '.' && !partStart) {
+        if (c == '.' && !partStart)
             partStart = true;
-        } else if (partStart ? IsLetter(c) : IsIdentChar(c)) {
+        else if (partStart ? IsLetter(c) : IsIdentChar(c))
             partStart = false;
-        } else {
+        else
             return false;
-        }
     }
     return !partStart;
 }

@@ -17,18 +17,16 @@ std::optional<EventSchedule::Entry> EventSchedule::TakeDue(Millis now) {
         first_.pop_front();
         return entry;
     }
-    if (scripted_.empty() || scripted_.begin()->first > now) {
+    if (scripted_.empty() || scripted_.begin()->first > now)
         return std::nullopt;
-    }
     Entry entry = scripted_.begin()->second;
     scripted_.erase(scripted_.begin());
     return entry;
 }
 
 std::optional<Millis> EventSchedule::NextTime() const {
-    if (scripted_.empty()) {
+    if (scripted_.empty())
         return std::nullopt;
-    }
     return scripted_.begin()->first;
 }
 

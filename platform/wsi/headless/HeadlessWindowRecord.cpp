@@ -16,9 +16,8 @@ HeadlessWindowRecord::HeadlessWindowRecord(const WindowParams& params)
       screen_(params.ClientWidth, params.ClientHeight, NewPixels) {}
 
 bool HeadlessWindowRecord::Show(int order) {
-    if (shown_) {
+    if (shown_)
         return false;
-    }
     shown_ = true;
     shownOrder_ = order;
     ClearToBackground(screen_.Bounds());
@@ -26,9 +25,8 @@ bool HeadlessWindowRecord::Show(int order) {
 }
 
 void HeadlessWindowRecord::SetClientSize(int width, int height) {
-    if (ClientSize() == gdi::SIZE{std::max(width, 0), std::max(height, 0)}) {
+    if (ClientSize() == gdi::SIZE{std::max(width, 0), std::max(height, 0)})
         return;
-    }
     pixels_ = gdi::Surface(width, height, NewPixels);
     screen_ = gdi::Surface(width, height, background_);
 }
@@ -46,9 +44,8 @@ void HeadlessWindowRecord::Present(const gdi::RECT& rect) {
     const gdi::RECT area = gdi::IntersectRect(rect, pixels_.Bounds());
     ++presentCount_;
     lastPresented_ = area;
-    if (area.IsEmpty()) {
+    if (area.IsEmpty())
         return;
-    }
     for (int y = area.top; y < area.bottom; ++y) {
         std::copy(pixels_.Row(y) + area.left, pixels_.Row(y) + area.right,
                   screen_.WriteArea({area.left, y, area.right, y + 1}));

@@ -10,9 +10,8 @@ namespace wsi {
 namespace {
 
 std::optional<Millis> Earliest(std::optional<Millis> a, std::optional<Millis> b) {
-    if (!a || !b) {
+    if (!a || !b)
         return a ? a : b;
-    }
     return std::min(*a, *b);
 }
 
@@ -33,9 +32,8 @@ std::unique_ptr<Window> HeadlessWindowSystem::CreateWindow(const WindowParams& p
 
 std::optional<Event> HeadlessWindowSystem::WaitEvent(std::optional<Millis> deadline) {
     for (;;) {
-        if (auto event = TakeDue()) {
+        if (auto event = TakeDue())
             return event;
-        }
         const std::optional<Millis> next = schedule_.NextTime();
         const EventWait::Wake wake = wait_.Sleep(-1, 0, Earliest(deadline, next));
         if (wait_.ServeWatches() || !wake.Deadline) {
@@ -44,9 +42,8 @@ std::optional<Event> HeadlessWindowSystem::WaitEvent(std::optional<Millis> deadl
         }
         // Nothing comes before the earliest deadline: the caller's, a watch's or the script's.
         clock_.MoveTo(*wake.Deadline);
-        if (deadline && Now() >= *deadline && !(next && *next <= Now())) {
+        if (deadline && Now() >= *deadline && !(next && *next <= Now()))
             return std::nullopt;
-        }
     }
 }
 
@@ -71,9 +68,8 @@ void HeadlessWindowSystem::PushAt(Millis when, const Event& event) {
     HeadlessWindowRecord* window = nullptr;
     if (event.Target) {
         window = Find(event.Target);
-        if (!window) {
+        if (!window)
             throw std::invalid_argument("the event's target is not a window of this system");
-        }
     }
     Script(when, event, window);
 }
@@ -126,9 +122,8 @@ void HeadlessWindowSystem::ChangeKeymap(HeadlessWindowRecord* window) {
 
 void HeadlessWindowSystem::Resize(int width, int height, HeadlessWindowRecord* window) {
     HeadlessWindowRecord* target = window ? window : FirstOpenWindow();
-    if (!target || !target->IsOpen()) {
+    if (!target || !target->IsOpen())
         throw std::logic_error("there is no open window to resize");
-    }
     Event resized = MakeEvent(Event::Kind::Resized);
     resized.Width = std::max(width, 0);
     resized.Height = std::max(height, 0);
@@ -136,33 +131,29 @@ void HeadlessWindowSystem::Resize(int width, int height, HeadlessWindowRecord* w
 }
 
 void HeadlessWindowSystem::Advance(Millis milliseconds) {
-    if (milliseconds < 0) {
+    if (milliseconds < 0)
         throw std::invalid_argument("the clock cannot go back");
-    }
     clock_.MoveTo(Now() + milliseconds);
 }
 
 std::vector<HeadlessWindowRecord*> HeadlessWindowSystem::Windows() const {
     std::vector<HeadlessWindowRecord*> windows;
-    for (const auto& window : windows_) {
+    for (const auto& window : windows_)
         windows.push_back(window.get());
-    }
     return windows;
 }
 
 HeadlessWindowRecord* HeadlessWindowSystem::Find(const Window* handle) const {
     for (const auto& window : windows_) {
-        if (handle && window->Handle() == handle) {
+        if (handle && window->Handle() == handle)
             return window.get();
-        }
     }
     return nullptr;
 }
 
 void HeadlessWindowSystem::ShowWindow(HeadlessWindowRecord& window) {
-    if (!window.Show(++showCount_)) {
+    if (!window.Show(++showCount_))
         return;
-    }
     Event exposed = MakeEvent(Event::Kind::Exposed);
     exposed.Width = window.ClientSize().cx;
     exposed.Height = window.ClientSize().cy;
@@ -171,40 +162,34 @@ void HeadlessWindowSystem::ShowWindow(HeadlessWindowRecord& window) {
 }
 
 void HeadlessWindowSystem::WindowClosed(HeadlessWindowRecord& window) {
-    if (focused_ != &window) {
+    if (focused_ != &window)
         return;
-    }
     focused_ = nullptr;
     HeadlessWindowRecord* next = ActiveWindow();
     MoveFocus(next != nullptr && next->IsShown() ? next : nullptr);
 }
 
 void HeadlessWindowSystem::MoveFocus(HeadlessWindowRecord* window) {
-    if (window == focused_) {
+    if (window == focused_)
         return;
-    }
-    if (focused_ != nullptr && focused_->IsOpen()) {
+    if (focused_ != nullptr && focused_->IsOpen())
         schedule_.AddFirst(MakeEvent(Event::Kind::FocusLost), *focused_);
-    }
     focused_ = window;
-    if (window != nullptr) {
+    if (window != nullptr)
         schedule_.AddFirst(MakeEvent(Event::Kind::FocusGained), *window);
-    }
 }
 
 std::optional<Event> HeadlessWindowSystem::TakeDue() {
     while (auto entry = schedule_.TakeDue(Now())) {
         HeadlessWindowRecord* window = entry->Recipient ? entry->Recipient : ActiveWindow();
-        if (!window || !window->IsOpen()) {
+        if (!window || !window->IsOpen())
             continue;
-        }
         const Event& report = entry->Report;
         if (report.Type == Event::Kind::Resized) {
             // As on a real display, the pixels change when the size is reported, so whatever
             // came before still meets the old ones; a size that is no change is not reported.
-            if (window->ClientSize() == gdi::SIZE{report.Width, report.Height}) {
+            if (window->ClientSize() == gdi::SIZE{report.Width, report.Height})
                 continue;
-            }
             window->SetClientSize(report.Width, report.Height);
         }
         entry->Report.Target = window->Handle();
@@ -217,9 +202,8 @@ HeadlessWindowRecord* HeadlessWindowSystem::ActiveWindow() const {
     HeadlessWindowRecord* active = nullptr;
     for (const auto& window : windows_) {
         if (window->IsOpen() && window->ShownOrder() > 0 &&
-            (!active || window->ShownOrder() > active->ShownOrder())) {
+            (!active || window->ShownOrder() > active->ShownOrder()))
             active = window.get();
-        }
     }
     return active ? active : FirstOpenWindow();
 }

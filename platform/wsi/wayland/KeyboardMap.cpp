@@ -23,9 +23,8 @@ public:
         text_ = text == MAP_FAILED ? nullptr : static_cast<const char*>(text);
     }
     ~MappedKeymap() {
-        if (text_) {
+        if (text_)
             munmap(const_cast<char*>(text_), size_);
-        }
     }
     MappedKeymap(const MappedKeymap&) = delete;
     MappedKeymap& operator=(const MappedKeymap&) = delete;
@@ -45,9 +44,8 @@ KeyboardMap::KeyboardMap()
     // The compositor sends whole keymaps, so nothing is ever looked up on disk.
     : context_(xkb_context_new(
           xkb_context_flags(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES))) {
-    if (!context_) {
+    if (!context_)
         throw std::runtime_error("cannot start xkbcommon");
-    }
 }
 
 void KeyboardMap::Load(int descriptor, std::uint32_t size) {
@@ -55,24 +53,21 @@ void KeyboardMap::Load(int descriptor, std::uint32_t size) {
     keymap_.reset();
     {
         const MappedKeymap text(descriptor, size);
-        if (text.Text()) {
+        if (text.Text())
             keymap_.reset(xkb_keymap_new_from_buffer(context_.get(), text.Text(), text.Length(),
                                                      XKB_KEYMAP_FORMAT_TEXT_V1,
                                                      XKB_KEYMAP_COMPILE_NO_FLAGS));
-        }
     }
     close(descriptor);
-    if (keymap_) {
+    if (keymap_)
         state_.reset(xkb_state_new(keymap_.get()));
-    }
 }
 
 void KeyboardMap::UpdateModifiers(std::uint32_t depressed, std::uint32_t latched,
                                   std::uint32_t locked, std::uint32_t group) {
     modifiers_ = depressed | latched | locked;
-    if (state_) {
+    if (state_)
         xkb_state_update_mask(state_.get(), depressed, latched, locked, 0, 0, group);
-    }
 }
 
 KeyDetail KeyboardMap::DetailOf(std::uint32_t keyCode, std::uint32_t time) const {
@@ -82,9 +77,8 @@ KeyDetail KeyboardMap::DetailOf(std::uint32_t keyCode, std::uint32_t time) const
 }
 
 Key KeyboardMap::KeyOf(std::uint32_t keyCode) const {
-    if (!state_) {
+    if (!state_)
         return Key::Other;
-    }
     switch (xkb_state_key_get_one_sym(state_.get(), keyCode + EvdevOffset)) {
     case XKB_KEY_space:
         return Key::Space;
@@ -102,22 +96,18 @@ Key KeyboardMap::KeyOf(std::uint32_t keyCode) const {
 }
 
 std::uint16_t KeyboardMap::ModifierFlags() const {
-    if (!state_) {
+    if (!state_)
         return 0;
-    }
     const auto active = [&](const char* name) {
         return xkb_state_mod_name_is_active(state_.get(), name, XKB_STATE_MODS_EFFECTIVE) > 0;
     };
     std::uint16_t flags = 0;
-    if (active(XKB_MOD_NAME_SHIFT)) {
+    if (active(XKB_MOD_NAME_SHIFT))
         flags |= ShiftKey;
-    }
-    if (active(XKB_MOD_NAME_CTRL)) {
+    if (active(XKB_MOD_NAME_CTRL))
         flags |= CtrlKey;
-    }
-    if (active(XKB_MOD_NAME_ALT)) {
+    if (active(XKB_MOD_NAME_ALT))
         flags |= AltKey;
-    }
     return flags;
 }
 

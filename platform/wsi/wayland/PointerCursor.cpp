@@ -18,9 +18,8 @@ int ThemeSize() {
     const char* text = std::getenv("XCURSOR_SIZE");
     int size = 0;
     if (!text || std::from_chars(text, text + std::strlen(text), size).ec != std::errc{} ||
-        size < 1 || size > LargestSize) {
+        size < 1 || size > LargestSize)
         return DefaultSize;
-    }
     return size;
 }
 
@@ -54,9 +53,8 @@ std::array<const char*, 2> NamesFor(std::uint32_t edges) {
 PointerCursor::PointerCursor(const WaylandConnection& connection)
     : connection_(connection), library_(CursorLibrary::Loaded()),
       theme_(nullptr, ThemeReleaser{library_}) {
-    if (!library_) {
+    if (!library_)
         return;
-    }
     LoadTheme();
     surface_.reset(wl_compositor_create_surface(connection.Compositor()));
 }
@@ -74,24 +72,19 @@ void PointerCursor::LoadTheme() {
 }
 
 void PointerCursor::Show(wl_pointer& pointer, std::uint32_t serial, std::uint32_t edges) {
-    if (!library_) {
+    if (!library_)
         return;
-    }
-    if (connection_.Scale() != scale_) {
+    if (connection_.Scale() != scale_)
         LoadTheme();
-    }
-    if (!theme_ || (shownSerial_ == serial && shownEdges_ == edges)) {
+    if (!theme_ || (shownSerial_ == serial && shownEdges_ == edges))
         return;
-    }
     wl_cursor* cursor = Find(edges);
-    if (!cursor || cursor->image_count == 0) {
+    if (!cursor || cursor->image_count == 0)
         return;
-    }
     wl_cursor_image* image = cursor->images[0];
     wl_buffer* buffer = library_->wl_cursor_image_get_buffer(image);
-    if (!buffer) {
+    if (!buffer)
         return;
-    }
     // A buffer's scale must divide its size; a theme without the scaled size gives its own.
     const int scale = image->width % scale_ == 0 && image->height % scale_ == 0 ? scale_ : 1;
     wl_surface_set_buffer_scale(surface_.get(), scale);
@@ -108,9 +101,8 @@ void PointerCursor::Show(wl_pointer& pointer, std::uint32_t serial, std::uint32_
 wl_cursor* PointerCursor::Find(std::uint32_t edges) const {
     for (const std::uint32_t shape : {edges, std::uint32_t(0)}) {
         for (const char* name : NamesFor(shape)) {
-            if (wl_cursor* cursor = library_->wl_cursor_theme_get_cursor(theme_.get(), name)) {
+            if (wl_cursor* cursor = library_->wl_cursor_theme_get_cursor(theme_.get(), name))
                 return cursor;
-            }
         }
     }
     return nullptr;

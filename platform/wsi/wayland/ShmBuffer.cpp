@@ -30,9 +30,8 @@ ShmBuffer::ShmBuffer(wl_shm& shm, int width, int height, std::function<void()> r
       size_(std::size_t(width) * std::size_t(height) * BytesPerPixel),
       released_(std::move(released)) {
     const int memory = memfd_create("glyphstrip-frame", MFD_CLOEXEC);
-    if (memory < 0) {
+    if (memory < 0)
         throw Failure("memfd_create");
-    }
     if (ftruncate(memory, off_t(size_)) != 0) {
         close(memory);
         throw Failure("ftruncate");
@@ -65,13 +64,11 @@ ShmBuffer::~ShmBuffer() {
 void ShmBuffer::CopyFrom(const gdi::Surface& pixels, const gdi::RECT& area) {
     const gdi::RECT clipped =
         gdi::IntersectRect(gdi::IntersectRect(area, pixels.Bounds()), {0, 0, width_, height_});
-    if (clipped.IsEmpty()) {
+    if (clipped.IsEmpty())
         return;
-    }
-    for (int y = clipped.top; y < clipped.bottom; ++y) {
+    for (int y = clipped.top; y < clipped.bottom; ++y)
         std::copy(pixels.Row(y) + clipped.left, pixels.Row(y) + clipped.right,
                   pixels_ + std::size_t(y) * std::size_t(width_) + clipped.left);
-    }
 }
 
 void ShmBuffer::Released() {

@@ -38,10 +38,9 @@ std::string DisplayName() {
 
 WaylandConnection::WaylandConnection(SeatAdded seatAdded)
     : display_(wl_display_connect(nullptr)), seatAdded_(std::move(seatAdded)) {
-    if (!display_) {
+    if (!display_)
         throw DisplayUnavailable("cannot connect to the Wayland compositor \"" + DisplayName() +
                                  "\": " + std::strerror(errno));
-    }
     registry_.reset(wl_display_get_registry(display_.get()));
     static constexpr wl_registry_listener listener{
         .global =
@@ -57,10 +56,9 @@ WaylandConnection::WaylandConnection(SeatAdded seatAdded)
     wl_registry_add_listener(registry_.get(), &listener, this);
     // The first round trip brings the globals, the second what the outputs say of themselves.
     for (int trip = 0; trip < 2; ++trip) {
-        if (wl_display_roundtrip(display_.get()) < 0) {
+        if (wl_display_roundtrip(display_.get()) < 0)
             throw DisplayUnavailable("the Wayland compositor \"" + DisplayName() +
                                      "\" closed the connection while it started");
-        }
     }
     Require(compositor_ != nullptr, "wl_compositor version 4");
     Require(shm_ != nullptr, "wl_shm");
@@ -81,9 +79,8 @@ WaylandConnection::~WaylandConnection() {
 
 int WaylandConnection::Scale() const {
     int scale = 1;
-    for (const auto& output : outputs_) {
+    for (const auto& output : outputs_)
         scale = std::max(scale, output->Scale);
-    }
     return std::min(scale, LargestScale);
 }
 
@@ -160,10 +157,9 @@ void WaylandConnection::AddOutput(wl_registry* registry, std::uint32_t name, std
 }
 
 void WaylandConnection::Require(bool present, const char* what) const {
-    if (!present) {
+    if (!present)
         throw DisplayUnavailable("the Wayland compositor \"" + DisplayName() + "\" lacks " + what +
                                  ", which the program needs");
-    }
 }
 
 } // namespace wsi

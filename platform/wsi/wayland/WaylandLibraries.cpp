@@ -10,18 +10,16 @@ constexpr const char* ClientLibrary = "libwayland-client.so.0";
 constexpr const char* KeyboardLibrary = "libxkbcommon.so.0";
 
 void Require(const base::SharedLibrary& library) {
-    if (!library.IsOpen()) {
+    if (!library.IsOpen())
         throw DisplayUnavailable("cannot load " + library.Name() +
                                  ", which the Wayland backend needs: " + library.Error());
-    }
 }
 
 template <class Function>
 void Resolve(const base::SharedLibrary& library, Function& function, const char* name) {
-    if (!library.Find(function, name)) {
+    if (!library.Find(function, name))
         throw DisplayUnavailable(library.Name() + " lacks " + name +
                                  ", which the Wayland backend needs");
-    }
 }
 
 } // namespace

@@ -60,18 +60,16 @@ inline void Release(xdg_activation_v1* object) {
     xdg_activation_v1_destroy(object);
 }
 inline void Release(wl_pointer* object) {
-    if (wl_pointer_get_version(object) >= WL_POINTER_RELEASE_SINCE_VERSION) {
+    if (wl_pointer_get_version(object) >= WL_POINTER_RELEASE_SINCE_VERSION)
         wl_pointer_release(object);
-    } else {
+    else
         wl_pointer_destroy(object);
-    }
 }
 inline void Release(wl_keyboard* object) {
-    if (wl_keyboard_get_version(object) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+    if (wl_keyboard_get_version(object) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
         wl_keyboard_release(object);
-    } else {
+    else
         wl_keyboard_destroy(object);
-    }
 }
 inline void Release(xkb_context* object) {
     xkb_context_unref(object);

@@ -46,12 +46,10 @@ WaylandSeat::~WaylandSeat() {
 }
 
 void WaylandSeat::Forget(const WaylandWindow& window) {
-    if (pointerFocus_ == &window) {
+    if (pointerFocus_ == &window)
         pointerFocus_ = nullptr;
-    }
-    if (keyboardFocus_ == &window) {
+    if (keyboardFocus_ == &window)
         keyboardFocus_ = nullptr;
-    }
 }
 
 void WaylandSeat::Capabilities(std::uint32_t capabilities) {
@@ -141,12 +139,10 @@ void WaylandSeat::PointerMotion(wl_fixed_t x, wl_fixed_t y) {
 }
 
 void WaylandSeat::UpdateCursor() {
-    if (!pointer_ || !pointerFocus_) {
+    if (!pointer_ || !pointerFocus_)
         return;
-    }
-    if (!cursor_) {
+    if (!cursor_)
         cursor_ = std::make_unique<PointerCursor>(system_.Connection());
-    }
     const std::uint32_t edges =
         pointerOnFrame_ ? pointerFocus_->FrameEdges(pointerX_, pointerY_) : 0;
     cursor_->Show(*pointer_, enterSerial_, edges);
@@ -155,27 +151,24 @@ void WaylandSeat::UpdateCursor() {
 void WaylandSeat::PointerButton(std::uint32_t serial, std::uint32_t time, std::uint32_t button,
                                 std::uint32_t state) {
     const std::optional<MouseButton> which = ButtonOf(button);
-    if (!which) {
+    if (!which)
         return;
-    }
     const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
     if (pointerOnFrame_) {
         pointerFocus_->FrameButton(seat_.get(), serial, time, pointerX_, pointerY_, *which, down);
         return;
     }
-    if (down) {
+    if (down)
         buttons_ |= ButtonFlag(*which);
-    } else {
+    else
         buttons_ &= std::uint16_t(~ButtonFlag(*which));
-    }
     QueueMouse(down ? Event::Kind::MouseDown : Event::Kind::MouseUp, pointerX_, pointerY_, *which);
 }
 
 void WaylandSeat::KeyboardEnter(wl_surface* surface) {
     keyboardFocus_ = system_.WindowOf(surface);
-    if (keyboardFocus_) {
+    if (keyboardFocus_)
         system_.QueueFocus(*keyboardFocus_, true);
-    }
 }
 
 void WaylandSeat::KeymapChanged(std::int32_t descriptor, std::uint32_t size) {
@@ -191,16 +184,14 @@ void WaylandSeat::KeymapChanged(std::int32_t descriptor, std::uint32_t size) {
 }
 
 void WaylandSeat::KeyboardLeave() {
-    if (keyboardFocus_) {
+    if (keyboardFocus_)
         system_.QueueFocus(*keyboardFocus_, false);
-    }
     keyboardFocus_ = nullptr;
 }
 
 void WaylandSeat::KeyboardKey(std::uint32_t key, std::uint32_t state, std::uint32_t time) {
-    if (!keyboardFocus_) {
+    if (!keyboardFocus_)
         return;
-    }
     Event press;
     press.Type = state == WL_KEYBOARD_KEY_STATE_PRESSED ? Event::Kind::KeyDown : Event::Kind::KeyUp;
     press.Target = keyboardFocus_;
@@ -213,9 +204,8 @@ void WaylandSeat::KeyboardKey(std::uint32_t key, std::uint32_t state, std::uint3
 void WaylandSeat::QueueMouse(Event::Kind type, wl_fixed_t x, wl_fixed_t y, MouseButton button) {
     pointerX_ = x;
     pointerY_ = y;
-    if (!pointerFocus_ || pointerOnFrame_) {
+    if (!pointerFocus_ || pointerOnFrame_)
         return;
-    }
     const gdi::POINT at = pointerFocus_->ClientPoint(x, y);
     Event event;
     event.Type = type;

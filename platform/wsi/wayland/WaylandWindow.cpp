@@ -52,12 +52,10 @@ WaylandWindow::WaylandWindow(WaylandWindowSystem& system, const WindowParams& pa
     };
     xdg_toplevel_add_listener(toplevel_.get(), &toplevelListener, this);
     xdg_toplevel_set_title(toplevel_.get(), params.Caption.c_str());
-    if (!params.AppId.empty()) {
+    if (!params.AppId.empty())
         xdg_toplevel_set_app_id(toplevel_.get(), params.AppId.c_str());
-    }
-    if (const auto* owner = dynamic_cast<const WaylandWindow*>(params.Owner)) {
+    if (const auto* owner = dynamic_cast<const WaylandWindow*>(params.Owner))
         xdg_toplevel_set_parent(toplevel_.get(), owner->Toplevel());
-    }
     if (zxdg_decoration_manager_v1* decorations = connection.Decorations()) {
         decoration_.reset(
             zxdg_decoration_manager_v1_get_toplevel_decoration(decorations, toplevel_.get()));
@@ -120,9 +118,8 @@ bool WaylandWindow::IsFrame(const wl_surface* surface) const {
 
 void WaylandWindow::FrameButton(wl_seat* seat, std::uint32_t serial, std::uint32_t time,
                                 wl_fixed_t x, wl_fixed_t y, MouseButton button, bool pressed) {
-    if (!frame_) {
+    if (!frame_)
         return;
-    }
     const FrameLayout::Press press =
         frame_->Button(wl_fixed_to_double(x), wl_fixed_to_double(y), button, pressed, time);
     switch (press.What) {
@@ -136,11 +133,10 @@ void WaylandWindow::FrameButton(wl_seat* seat, std::uint32_t serial, std::uint32
         CloseRequested();
         break;
     case FrameLayout::Action::ToggleMaximized:
-        if (states_.Maximized) {
+        if (states_.Maximized)
             xdg_toplevel_unset_maximized(toplevel_.get());
-        } else {
+        else
             xdg_toplevel_set_maximized(toplevel_.get());
-        }
         break;
     case FrameLayout::Action::WindowMenu:
         // The frame's surface starts where the window's geometry does.
@@ -164,9 +160,8 @@ gdi::POINT WaylandWindow::ClientPoint(wl_fixed_t x, wl_fixed_t y) const {
 void WaylandWindow::Configure(std::uint32_t serial) {
     xdg_surface_ack_configure(xdgSurface_.get(), serial);
     const ToplevelStates previous = std::exchange(states_, configuredStates_);
-    if (states_.Fullscreen != previous.Fullscreen) {
+    if (states_.Fullscreen != previous.Fullscreen)
         UpdateDecorations();
-    }
     bool frameChanged = states_ != previous;
     const gdi::RECT extents = Extents();
     const gdi::SIZE client{configured_.cx - extents.left - extents.right,
@@ -183,19 +178,16 @@ void WaylandWindow::Configure(std::uint32_t serial) {
             system_.QueueResize(*this);
         }
     }
-    if (frameChanged) {
+    if (frameChanged)
         UpdateFrame();
-    }
-    if (states_.Activated != previous.Activated) {
+    if (states_.Activated != previous.Activated)
         system_.QueueFocus(*this, states_.Activated);
-    }
     // What the program presented before the window could show goes out now.
     const bool first = !mapped_;
     mapped_ = true;
     Commit();
-    if (first) {
+    if (first)
         system_.Mapped(*this, role_);
-    }
 }
 
 void WaylandWindow::ConfigureDecorations(std::uint32_t mode) {
@@ -206,11 +198,10 @@ void WaylandWindow::ConfigureDecorations(std::uint32_t mode) {
 
 void WaylandWindow::UpdateDecorations() {
     const bool ours = clientSideDecorations_ && !states_.Fullscreen;
-    if (ours && !frame_) {
+    if (ours && !frame_)
         frame_ = std::make_unique<WindowFrame>(system_.Connection(), *surface_, scale_, resizable_);
-    } else if (!ours) {
+    else if (!ours)
         frame_.reset();
-    }
 }
 
 void WaylandWindow::UpdateFrame() {
@@ -221,9 +212,8 @@ void WaylandWindow::UpdateFrame() {
     xdg_surface_set_window_geometry(xdgSurface_.get(), -extents.left, -extents.top,
                                     width + extents.left + extents.right,
                                     height + extents.top + extents.bottom);
-    if (frame_) {
+    if (frame_)
         frame_->Show(width, height, caption_, states_.Activated, states_.Bordered());
-    }
     ApplySizeLimits();
 }
 
@@ -242,9 +232,8 @@ void WaylandWindow::FrameShown() {
 }
 
 void WaylandWindow::Commit() {
-    if (!mapped_ || frameDone_ || damage_.IsEmpty()) {
+    if (!mapped_ || frameDone_ || damage_.IsEmpty())
         return;
-    }
     ShmBuffer* buffer = FreeBuffer();
     if (!buffer) {
         return; // the next release commits
@@ -252,9 +241,8 @@ void WaylandWindow::Commit() {
     buffer->CopyFrom(pixels_, gdi::UnionRect(buffer->Stale, damage_));
     buffer->Stale = {};
     for (const auto& other : buffers_) {
-        if (other.get() != buffer) {
+        if (other.get() != buffer)
             other->Stale = gdi::UnionRect(other->Stale, damage_);
-        }
     }
     wl_surface_attach(surface_.get(), buffer->Handle(), 0, 0);
     wl_surface_damage_buffer(surface_.get(), damage_.left, damage_.top, damage_.Width(),
@@ -273,13 +261,11 @@ void WaylandWindow::Commit() {
 ShmBuffer* WaylandWindow::FreeBuffer() {
     const gdi::SIZE size = BufferSize();
     for (const auto& buffer : buffers_) {
-        if (!buffer->Busy()) {
+        if (!buffer->Busy())
             return buffer.get();
-        }
     }
-    if (buffers_.size() >= MaxBuffers) {
+    if (buffers_.size() >= MaxBuffers)
         return nullptr;
-    }
     return buffers_
         .emplace_back(
             MakeShownBuffer(*system_.Connection().Shm(), size.cx, size.cy, [this] { Commit(); }))
@@ -287,9 +273,8 @@ ShmBuffer* WaylandWindow::FreeBuffer() {
 }
 
 void WaylandWindow::Adopt(int width, int height) {
-    if (ClientSize() == gdi::SIZE{width, height}) {
+    if (ClientSize() == gdi::SIZE{width, height})
         return;
-    }
     pixels_ = gdi::Surface(width, height, NewPixels);
     damage_ = {};
     // Buffers of the old size are no use any more; the compositor keeps what it shows.
@@ -297,9 +282,8 @@ void WaylandWindow::Adopt(int width, int height) {
 }
 
 void WaylandWindow::ApplySizeLimits() {
-    if (resizable_) {
+    if (resizable_)
         return;
-    }
     const gdi::SIZE size = BufferSize();
     const gdi::RECT extents = Extents();
     const int width = size.cx / scale_ + extents.left + extents.right;

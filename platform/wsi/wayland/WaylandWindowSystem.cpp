@@ -43,29 +43,24 @@ std::optional<Event> WaylandWindowSystem::WaitEvent(std::optional<Millis> deadli
     // A caller looks with PollEvent before it waits, so the socket is read here only once a
     // wait has found something on it.
     for (;;) {
-        if (auto event = Queued()) {
+        if (auto event = Queued())
             return event;
-        }
-        if (deadline && Now() >= *deadline) {
+        if (deadline && Now() >= *deadline)
             return std::nullopt;
-        }
-        if (Sleep(deadline) && queue_.empty()) {
+        if (Sleep(deadline) && queue_.empty())
             return std::nullopt;
-        }
     }
 }
 
 std::optional<Event> WaylandWindowSystem::PollEvent() {
-    if (queue_.empty()) {
+    if (queue_.empty())
         ReadWaiting();
-    }
     return Queued();
 }
 
 std::optional<Event> WaylandWindowSystem::Queued() {
-    if (queue_.empty()) {
+    if (queue_.empty())
         return std::nullopt;
-    }
     Event event = queue_.front();
     queue_.pop_front();
     return event;
@@ -91,9 +86,8 @@ void WaylandWindowSystem::Register(WaylandWindow& window) {
 void WaylandWindowSystem::Forget(WaylandWindow& window) {
     std::erase(windows_, &window);
     std::erase_if(queue_, [&](const Event& event) { return event.Target == &window; });
-    for (const auto& seat : seats_) {
+    for (const auto& seat : seats_)
         seat->Forget(window);
-    }
 }
 
 WaylandWindow* WaylandWindowSystem::WindowOf(const wl_surface* surface) const {
@@ -131,9 +125,8 @@ void WaylandWindowSystem::QueueFocus(WaylandWindow& window, bool gained) {
 
 void WaylandWindowSystem::Mapped(WaylandWindow& window, WindowRole role) {
     xdg_activation_v1* activation = connection_.Activation();
-    if (role != WindowRole::Normal || launchToken_.empty() || !activation) {
+    if (role != WindowRole::Normal || launchToken_.empty() || !activation)
         return;
-    }
     xdg_activation_v1_activate(activation, launchToken_.c_str(), window.Surface());
     launchToken_.clear();
     Flush();
@@ -141,17 +134,15 @@ void WaylandWindowSystem::Mapped(WaylandWindow& window, WindowRole role) {
 
 void WaylandWindowSystem::Flush() {
     // A full socket keeps the rest for the flush before the next wait.
-    if (wl_display_flush(connection_.Display()) < 0 && errno != EAGAIN) {
+    if (wl_display_flush(connection_.Display()) < 0 && errno != EAGAIN)
         ConnectionLost();
-    }
 }
 
 bool WaylandWindowSystem::PrepareRead() {
     wl_display* display = connection_.Display();
     while (wl_display_prepare_read(display) != 0) {
-        if (wl_display_dispatch_pending(display) < 0) {
+        if (wl_display_dispatch_pending(display) < 0)
             ConnectionLost();
-        }
     }
     const bool flushed = wl_display_flush(display) >= 0;
     if (!flushed && errno != EAGAIN) {
@@ -166,9 +157,8 @@ void WaylandWindowSystem::ReadWaiting() {
     // finds nothing, no poll.
     PrepareRead();
     wl_display* display = connection_.Display();
-    if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) {
+    if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0)
         ConnectionLost();
-    }
     TakeSignals();
 }
 
@@ -178,15 +168,13 @@ bool WaylandWindowSystem::Sleep(std::optional<Millis> deadline) {
     const short events = POLLIN | (flushed ? 0 : POLLOUT);
     const EventWait::Wake wake = wait_.Sleep(wl_display_get_fd(display), events, deadline);
     if (wake.Connection & (POLLIN | POLLERR | POLLHUP)) {
-        if (wl_display_read_events(display) < 0) {
+        if (wl_display_read_events(display) < 0)
             ConnectionLost();
-        }
     } else {
         wl_display_cancel_read(display);
     }
-    if (wl_display_dispatch_pending(display) < 0) {
+    if (wl_display_dispatch_pending(display) < 0)
         ConnectionLost();
-    }
     TakeSignals();
     return wait_.ServeWatches();
 }

@@ -49,12 +49,10 @@ void WindowFrame::Show(int clientWidth, int clientHeight, const std::string& cap
     std::u16string text = base::Utf8ToUtf16(caption);
     const bool sameBorder = layout.BorderWidth() == layout_.BorderWidth();
     if (layout.Size() == layout_.Size() && sameBorder && text == caption_ && active == active_ &&
-        !buffers_.empty()) {
+        !buffers_.empty())
         return;
-    }
-    if (layout.Size() != layout_.Size()) {
+    if (layout.Size() != layout_.Size())
         buffers_.clear();
-    }
     if (!sameBorder) {
         // Taken with the window's next commit, which brings the client area's new size.
         wl_subsurface_set_position(subsurface_.get(), -layout.BorderWidth(), -FrameLayout::Title);
@@ -133,9 +131,8 @@ void WindowFrame::Commit() {
             buffers_
                 .emplace_back(MakeShownBuffer(*connection_.Shm(), pixels_.Width(), pixels_.Height(),
                                               [this] {
-                                                  if (pending_) {
+                                                  if (pending_)
                                                       Commit();
-                                                  }
                                               }))
                 .get();
     }

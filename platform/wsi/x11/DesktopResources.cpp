@@ -96,9 +96,8 @@ std::optional<Entry> ParseEntry(std::string_view line) {
 std::optional<Score> Match(const std::vector<Component>& name, std::size_t component,
                            const std::array<std::string_view, 2>& resource, std::size_t level,
                            Score score) {
-    if (component == name.size()) {
+    if (component == name.size())
         return level == resource.size() ? std::optional(std::move(score)) : std::nullopt;
-    }
     if (level == resource.size())
         return std::nullopt;
     const Component& here = name[component];

@@ -8,9 +8,8 @@ namespace wsi::x11 {
 std::string RemoveMessage(std::string_view id) {
     std::string message = "remove: ID=\"";
     for (const char c : id) {
-        if (c == '"' || c == '\\') {
+        if (c == '"' || c == '\\')
             message += '\\';
-        }
         message += c;
     }
     message += '"';
