@@ -2,6 +2,7 @@
 #include "atspi/AtspiBridge.h"
 #include "base/UserCache.h"
 #include "gdi/ScopedFontSystem.h"
+#include "vcl/forms/TApplication.h"
 #include "vcl/startup/EmbeddedResources.h"
 #include "vcl/startup/Startup.h"
 #include "wsi/DisplayUnavailable.h"
@@ -28,11 +29,22 @@ std::unique_ptr<gdi::FontSystem> ProgramFonts() {
     return gdi::FontSystem::FromSystemConfig();
 }
 
+// What the fonts learnt is kept whenever the loop goes to sleep; the hooks before this one (the
+// bridge's start) have the first frame sent first.
+vcl::IdleHook KeepFontChoices(gdi::FontSystem& fonts) {
+    return [&fonts](vcl::IdleTurn turn) {
+        if (turn == vcl::IdleTurn::BeforeSleep)
+            fonts.SaveChoices();
+        return vcl::IdleAnswer::Sleep;
+    };
+}
+
 } // namespace
 
 // The process entry: opens the display, then runs the program on it, with the bridge to the
-// desktop's accessibility bus once its first frame is shown. Without a display the program
-// cannot show anything, so it says so and stops before any of its own code runs.
+// desktop's accessibility bus once its first frame is shown and the font choices kept. Without a
+// display the program cannot show anything, so it says so and stops before any of its own code
+// runs.
 int main(int argc, char** argv) {
     const std::string name = std::filesystem::path(argc > 0 ? argv[0] : "glyphstrip").stem();
     std::unique_ptr<wsi::WindowSystem> windowSystem;
@@ -53,5 +65,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         info.CommandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     return vcl::RunProgram(*windowSystem, vcl::EmbeddedResources(), WinMain, info,
-                           atspi::AtspiStarter(name));
+                           atspi::AtspiStarter(name), [&fonts](vcl::TApplication& application) {
+                               application.AddIdleHook(KeepFontChoices(fonts.System()));
+                           });
 }

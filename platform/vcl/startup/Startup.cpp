@@ -19,13 +19,6 @@ bool ManifestAsksForStyles(const ResourceTable& resources) {
     return manifest && ManifestRequestsVisualStyles(*manifest);
 }
 
-// What the fonts learnt is kept while the loop has nothing else to do, before it sleeps.
-IdleAnswer KeepFontChoices(IdleTurn turn) {
-    if (turn == IdleTurn::BeforeSleep)
-        gdi::FontSystem::Current().SaveChoices();
-    return IdleAnswer::Sleep;
-}
-
 } // namespace
 
 PlatformScope::PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTable& resources,
@@ -39,10 +32,8 @@ PlatformScope::PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTabl
     Application->SetTitle(info.Title);
     Application->SetAppId(info.AppId);
     Application->SetIcon(LoadIconImage(resources, "MAINICON"));
-    // The bridge's start first: the kept font choices wait until its first frame is sent.
     if (accessibility)
         Application->AddIdleHook(AccessibilityStartHook(*Application, std::move(accessibility)));
-    Application->AddIdleHook(KeepFontChoices);
 }
 
 PlatformScope::~PlatformScope() {
@@ -54,8 +45,11 @@ PlatformScope::~PlatformScope() {
 }
 
 int RunProgram(wsi::WindowSystem& windowSystem, const ResourceTable& resources, EntryFunction entry,
-               const ProgramInfo& info, AccessibilityStarter accessibility) {
+               const ProgramInfo& info, AccessibilityStarter accessibility,
+               const ApplicationSetUp& setUp) {
     const PlatformScope platform(windowSystem, resources, info, std::move(accessibility));
+    if (setUp)
+        setUp(*Application);
     std::vector<char> commandLine(info.CommandLine.begin(), info.CommandLine.end());
     commandLine.push_back('\0');
     return entry(nullptr, nullptr, commandLine.data(), SW_SHOWDEFAULT);

@@ -6,9 +6,12 @@
 #include "vcl/startup/EntryFunction.h"
 #include "wsi/WindowSystem.h"
 
+#include <functional>
 #include <string>
 
 namespace vcl {
+
+class TApplication;
 
 struct ProgramInfo {
     std::string Title;       // the application's title: the executable's name
@@ -18,11 +21,10 @@ struct ProgramInfo {
 
 // The platform's life around a program: installs the module's resources, the look its manifest
 // asks for, the screen's resolution and the desktop's text settings (in the current font
-// system), and creates Application with the icon MAINICON and the loop's idle work: the start
-// of the program's way to assistive technology, if it has one, after the first frame, and the
-// font choices kept whenever the loop goes to sleep. At the end it destroys Application's
-// components and Application itself and gives the font system its previous text settings. The
-// window system, the font system and the resources must outlive it.
+// system), and creates Application with the icon MAINICON and the program's way to assistive
+// technology, if it has one, started after the first frame (AccessibilityStartHook); at the end
+// destroys Application's components and Application itself and gives the font system its
+// previous text settings. The window system, the font system and the resources must outlive it.
 class PlatformScope {
 public:
     PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTable& resources,
@@ -36,8 +38,12 @@ private:
     gdi::DesktopTextSettings previousTextSettings_;
 };
 
-// Runs `entry` inside a PlatformScope and returns its result.
+// What the program adds to Application before its entry runs: idle hooks, say.
+using ApplicationSetUp = std::function<void(TApplication&)>;
+
+// Runs `entry` inside a PlatformScope, after `setUp`, and returns its result.
 int RunProgram(wsi::WindowSystem& windowSystem, const ResourceTable& resources, EntryFunction entry,
-               const ProgramInfo& info, AccessibilityStarter accessibility = {});
+               const ProgramInfo& info, AccessibilityStarter accessibility = {},
+               const ApplicationSetUp& setUp = {});
 
 } // namespace vcl
