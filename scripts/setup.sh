@@ -16,7 +16,7 @@ packages=(
     desktop-file-utils weston xwayland openbox
     libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype mutter kwin-wayland
     pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
-    python3-gi
+    python3-gi xserver-xorg-core xserver-xorg-video-dummy i3-wm
     libsystemd-dev at-spi2-core python3-pyatspi dbus-daemon dbus-bin
     orca speech-dispatcher xfwm4
 )

@@ -20,6 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Depth first: a reparenting window manager puts the program's window inside its frame.
 std::optional<Window> FindNamed(Display* display, Window parent, const std::string& name) {
     Window root = 0;
     Window up = 0;
@@ -35,6 +36,8 @@ std::optional<Window> FindNamed(Display* display, Window parent, const std::stri
                 found = children[i];
             XFree(title);
         }
+        if (!found)
+            found = FindNamed(display, children[i], name);
     }
     if (children != nullptr)
         XFree(children);

@@ -22,6 +22,7 @@ import shutil
 import subprocess
 import tempfile
 import threading
+import time
 
 import needs
 from a11yharness import BUS_CONFIG, end_group
@@ -253,6 +254,11 @@ class MutterScreen:
         changes. A picture may lag what was just done, so a test waits for the one it expects."""
         return self._pictures.latest()
 
+    def arrived(self):
+        """The latest picture's bytes (RGB) and when it arrived (time.monotonic()), for
+        timing what shows when."""
+        return self._pictures.arrived()
+
     def close(self):
         self._pictures.stop()
         self._bus.close_sync(None)
@@ -283,15 +289,20 @@ class CastReader:
             if len(frame) < self.FRAME:
                 return
             with self._lock:
-                self._latest = frame
+                self._latest = (time.monotonic(), frame)
 
-    def _frame(self):
+    def _arrived(self):
         with self._lock:
             return self._latest
 
+    def arrived(self):
+        """The latest picture's bytes (RGB) and when it arrived (time.monotonic())."""
+        arrival, frame = wait_until(self._arrived, "a picture from the screen cast",
+                                    self._timeout)
+        return frame, arrival
+
     def latest(self):
-        frame = wait_until(self._frame, "a picture from the screen cast", self._timeout)
-        return Image(SCREEN[0], SCREEN[1], frame)
+        return Image(SCREEN[0], SCREEN[1], self.arrived()[0])
 
     def stop(self):
         end_group(self._process, self._timeout)

@@ -253,7 +253,8 @@ class DisplayServer(Started):
 
 
 class XServer(DisplayServer):
-    """A private Xvfb and the programs run on it. Use it as a context manager."""
+    """A private Xvfb and the programs run on it. Use it as a context manager. Another server
+    (the bench's Xorg) gives its command line through server_argv() and PROGRAMS."""
 
     # The server and the tools that find, look at and drive its windows.
     PROGRAMS = ("Xvfb", "xdotool", "xwininfo", "xprop", "import")
@@ -272,17 +273,15 @@ class XServer(DisplayServer):
         self.start_server()
 
     def start_server(self):
-        """Starts Xvfb on the first free display number and waits until it accepts clients."""
+        """Starts the server on the first free display number and waits until it accepts
+        clients."""
         needs.programs(*self.PROGRAMS)
         ready_read, ready_write = os.pipe()
         # A file rather than a pipe: nobody reads while tests run, and a full pipe would stall.
         self._server_log = tempfile.TemporaryFile()
         try:
             self._server = subprocess.Popen(
-                # Without -noreset the server forgets root properties, such as the X resources,
-                # whenever its last client leaves.
-                ["Xvfb", "-displayfd", str(ready_write), "-screen", "0", self.screen,
-                 "-nolisten", "tcp", "-noreset"],
+                self.server_argv(ready_write),
                 pass_fds=(ready_write,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                 stderr=self._server_log, start_new_session=True)
             os.close(ready_write)
@@ -294,22 +293,29 @@ class XServer(DisplayServer):
                 os.close(ready_write)
         self.display = f":{number}"
 
+    def server_argv(self, ready_fd):
+        """The server's command line; it writes its display number to `ready_fd`."""
+        # Without -noreset the server forgets root properties, such as the X resources,
+        # whenever its last client leaves.
+        return ["Xvfb", "-displayfd", str(ready_fd), "-screen", "0", self.screen,
+                "-nolisten", "tcp", "-noreset"]
+
     def _read_display_number(self, ready):
-        # Xvfb writes the number once it listens; end of file first means it failed.
+        # The server writes the number once it listens; end of file first means it failed.
         deadline = time.monotonic() + self.timeout
         text = b""
         while not text.endswith(b"\n"):
             remaining = deadline - time.monotonic()
             if remaining <= 0 or not select.select([ready], [], [], remaining)[0]:
                 self.stop()
-                raise HarnessError("Xvfb did not start in time")
+                raise HarnessError(f"{self.PROGRAMS[0]} did not start in time")
             chunk = os.read(ready, 64)
             if not chunk:
                 self._server.wait(self.timeout)
                 self._server_log.seek(0)
                 errors = self._server_log.read().decode(errors="replace")
                 self.stop()
-                raise HarnessError(f"Xvfb failed to start: {errors}")
+                raise HarnessError(f"{self.PROGRAMS[0]} failed to start: {errors}")
             text += chunk
         return int(text)
 
