@@ -1,6 +1,7 @@
 #include "base/ReadSmallFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,15 +26,33 @@ private:
     int fd_;
 };
 
+FileContent Failed(std::string step, std::string reason) {
+    return {std::nullopt, std::move(step), std::move(reason)};
+}
+
+std::string TooLarge(std::size_t limit) {
+    return "larger than " + std::to_string(limit) + " bytes";
+}
+
 } // namespace
 
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, std::size_t limit) {
+FileContent ReadFileContent(const std::filesystem::path& path, std::size_t limit,
+                            SymbolicLinks links) {
     // Non-blocking: opening a pipe for reading otherwise waits for its writer.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    const int flags =
+        O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == SymbolicLinks::Refuse ? O_NOFOLLOW : 0);
+    const Descriptor file(::open(path.c_str(), flags));
+    if (file.Get() < 0)
+        return Failed("open", std::strerror(errno));
     struct stat status {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        std::size_t(status.st_size) > limit)
-        return std::nullopt;
+    if (::fstat(file.Get(), &status) != 0)
+        return Failed("read", std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        return Failed("read", std::strerror(EISDIR));
+    if (!S_ISREG(status.st_mode))
+        return Failed("read", "not a regular file");
+    if (std::size_t(status.st_size) > limit)
+        return Failed("read", TooLarge(limit));
     // The file may change while it is read: a byte past the size it had says it grew, and
     // such a file is refused as one too large would be.
     std::string bytes(std::size_t(status.st_size) + 1, '\0');
@@ -45,13 +64,17 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, std:
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return std::nullopt;
+            return Failed("read", std::strerror(errno));
         filled += std::size_t(count);
     }
     if (filled == bytes.size())
-        return std::nullopt;
+        return Failed("read", "it grew while it was read");
     bytes.resize(filled);
-    return bytes;
+    return {std::move(bytes), {}, {}};
+}
+
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, std::size_t limit) {
+    return ReadFileContent(path, limit, SymbolicLinks::Refuse).Bytes;
 }
 
 } // namespace base
