@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace base {
 
@@ -26,6 +27,22 @@ public:
     bool Find(Function& function, const char* symbol) const {
         function = reinterpret_cast<Function>(Address(symbol));
         return function != nullptr;
+    }
+
+    // For a library that `user` cannot do without: throws Error ("cannot load <name>, which
+    // <user> needs: <why>") when it is not open.
+    template <class Error>
+    void Require(std::string_view user) const {
+        if (!IsOpen())
+            throw Error("cannot load " + name_ + ", which " + std::string(user) +
+                        " needs: " + error_);
+    }
+    // Points `function` at `symbol`, or throws Error ("<name> lacks <symbol>, which <user>
+    // needs") when the library lacks it.
+    template <class Error, class Function>
+    void Require(Function& function, const char* symbol, std::string_view user) const {
+        if (!Find(function, symbol))
+            throw Error(name_ + " lacks " + symbol + ", which " + std::string(user) + " needs");
     }
 
 private:

@@ -1,12 +1,14 @@
 #include "gdi/font/FontConfigLibrary.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace gdi {
 
 namespace {
 
 constexpr const char* LibraryName = "libfontconfig.so.1";
+constexpr std::string_view User = "finding fonts";
 
 } // namespace
 
@@ -16,18 +18,14 @@ FontConfigLibrary::FontConfigLibrary()
 
 std::unique_ptr<FontConfigLibrary> FontConfigLibrary::Load() {
     std::unique_ptr<FontConfigLibrary> library(new FontConfigLibrary);
-    if (!library->library_.IsOpen())
-        throw std::runtime_error("cannot load " + library->library_.Name() +
-                                 ", which finding fonts needs: " + library->library_.Error());
+    library->library_.Require<std::runtime_error>(User);
     library->Resolve();
     return library;
 }
 
 void FontConfigLibrary::Resolve() {
     const auto resolve = [this](auto& function, const char* name) {
-        if (!library_.Find(function, name))
-            throw std::runtime_error(library_.Name() + " lacks " + name +
-                                     ", which finding fonts needs");
+        library_.Require<std::runtime_error>(function, name, User);
     };
     resolve(FcInit, "FcInit");
     resolve(FcInitLoadConfigAndFonts, "FcInitLoadConfigAndFonts");

@@ -2,25 +2,15 @@
 
 #include "wsi/DisplayUnavailable.h"
 
+#include <string_view>
+
 namespace wsi {
 
 namespace {
 
 constexpr const char* ClientLibrary = "libwayland-client.so.0";
 constexpr const char* KeyboardLibrary = "libxkbcommon.so.0";
-
-void Require(const base::SharedLibrary& library) {
-    if (!library.IsOpen())
-        throw DisplayUnavailable("cannot load " + library.Name() +
-                                 ", which the Wayland backend needs: " + library.Error());
-}
-
-template <class Function>
-void Resolve(const base::SharedLibrary& library, Function& function, const char* name) {
-    if (!library.Find(function, name))
-        throw DisplayUnavailable(library.Name() + " lacks " + name +
-                                 ", which the Wayland backend needs");
-}
+constexpr std::string_view User = "the Wayland backend";
 
 } // namespace
 
@@ -28,9 +18,9 @@ WaylandLibraries::WaylandLibraries() : client_(ClientLibrary), keyboard_(Keyboar
 
 std::unique_ptr<WaylandLibraries> WaylandLibraries::Load() {
     std::unique_ptr<WaylandLibraries> libraries(new WaylandLibraries);
-    Require(libraries->client_);
+    libraries->client_.Require<DisplayUnavailable>(User);
     libraries->ResolveClient();
-    Require(libraries->keyboard_);
+    libraries->keyboard_.Require<DisplayUnavailable>(User);
     libraries->ResolveKeyboard();
     return libraries;
 }
@@ -39,7 +29,7 @@ WaylandLibraries::~WaylandLibraries() = default;
 
 void WaylandLibraries::ResolveClient() {
     const auto resolve = [this](auto& function, const char* name) {
-        Resolve(client_, function, name);
+        client_.Require<DisplayUnavailable>(function, name, User);
     };
     resolve(wl_display_connect, "wl_display_connect");
     resolve(wl_display_disconnect, "wl_display_disconnect");
@@ -62,7 +52,7 @@ void WaylandLibraries::ResolveClient() {
 
 void WaylandLibraries::ResolveKeyboard() {
     const auto resolve = [this](auto& function, const char* name) {
-        Resolve(keyboard_, function, name);
+        keyboard_.Require<DisplayUnavailable>(function, name, User);
     };
     resolve(xkb_context_new, "xkb_context_new");
     resolve(xkb_context_unref, "xkb_context_unref");
