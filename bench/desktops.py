@@ -235,7 +235,10 @@ def unpacked(package):
 def measure(name, programs, starts, probe):
     """Medians of `starts` interleaved first frames of each program on the desktop `name`."""
     samples = {label: [] for label in programs}
-    with DESKTOPS[name]() as desktop:
+    desktop = DESKTOPS[name]()
+    # Stopped also when it fails to start: it may have started a server already.
+    try:
+        desktop.start()
         if name == "mutter on screen":
             desktop.screen.move(50, 300)
             print(f"| mutter: a pointer move to its picture in the cast | "
@@ -251,6 +254,8 @@ def measure(name, programs, starts, probe):
                     value = x11_first_frame(desktop, probe, argv, title, env)
                 if round_:
                     samples[label].append(value)
+    finally:
+        desktop.stop()
     return {label: statistics.median(values) for label, values in samples.items()}
 
 
