@@ -354,6 +354,24 @@ TEST(WorkingDirectoryFoldersTest, NamesTheFoldersThatFollowTheWorkingDirectory) 
     EXPECT_EQ(folders.Caches, (std::vector<std::string>{"g"}));
 }
 
+// Debian's conf.d holds links into conf.avail; 50-user.conf among them includes the user's
+// fonts.conf, which must be watched before it exists.
+TEST(PathsNamedInTest, ReadsAConfigurationFileThroughALink) {
+    std::string name = (std::filesystem::temp_directory_path() / "paths-named-XXXXXX").string();
+    const std::filesystem::path dir = ::mkdtemp(name.data());
+    std::filesystem::create_directory(dir / "conf.avail");
+    std::filesystem::create_directory(dir / "conf.d");
+    std::ofstream(dir / "conf.avail" / "50-user.conf")
+        << "<fontconfig><include ignore_missing=\"yes\">/home/someone/fonts.conf</include>"
+           "<cachedir prefix=\"cwd\">cache</cachedir></fontconfig>";
+    std::filesystem::create_symlink(dir / "conf.avail" / "50-user.conf",
+                                    dir / "conf.d" / "50-user.conf");
+    const NamedPaths named = PathsNamedIn(dir / "conf.d" / "50-user.conf");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(named.Paths, (std::vector<std::string>{"/home/someone/fonts.conf", "cache"}));
+    EXPECT_EQ(named.Caches, std::vector<std::string>{"cache"});
+}
+
 TEST_F(IncludeSearchTest, FollowsTheSearchPathAndTheSystemRoot) {
     environment_.Set("XDG_CONFIG_HOME", "/xdg");
     environment_.Set("FONTCONFIG_PATH", "/one:/two");

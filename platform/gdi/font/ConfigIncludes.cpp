@@ -163,7 +163,9 @@ WorkingDirectoryFolders FoldersFromWorkingDirectory(std::string_view text) {
 }
 
 NamedPaths PathsNamedIn(const std::string& configFile) {
-    const std::optional<std::string> text = base::ReadSmallFile(configFile, MaxConfigFileSize);
+    // Through a link, as fontconfig reads it: conf.d's files are links into conf.avail.
+    const std::optional<std::string> text =
+        base::ReadFileContent(configFile, MaxConfigFileSize, base::SymbolicLinks::Follow).Bytes;
     if (!text)
         return {};
     NamedPaths named{IncludedPaths(configFile, *text), {}};

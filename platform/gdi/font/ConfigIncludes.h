@@ -29,8 +29,8 @@ struct NamedPaths {
 };
 // The largest configuration file whose names are watched (fontconfig's own are a few KB).
 constexpr std::size_t MaxConfigFileSize = 4 << 20;
-// The named paths of the file at `configFile`; nothing when it is no readable regular file of
-// at most MaxConfigFileSize bytes.
+// The named paths of the file at `configFile`, or at the file a link there points to; nothing
+// when it is no readable regular file of at most MaxConfigFileSize bytes.
 NamedPaths PathsNamedIn(const std::string& configFile);
 
 } // namespace gdi
