@@ -3,6 +3,7 @@
 #include "base/UserCache.h"
 #include "gdi/ScopedFontSystem.h"
 #include "vcl/forms/TApplication.h"
+#include "vcl/forms/TForm.h"
 #include "vcl/startup/EmbeddedResources.h"
 #include "vcl/startup/Startup.h"
 #include "wsi/DisplayUnavailable.h"
@@ -29,12 +30,20 @@ std::unique_ptr<gdi::FontSystem> ProgramFonts() {
     return gdi::FontSystem::FromSystemConfig();
 }
 
-// What the fonts learnt is kept whenever the loop goes to sleep; the hooks before this one (the
-// bridge's start) have the first frame sent first.
-vcl::IdleHook KeepFontChoices(gdi::FontSystem& fonts) {
-    return [&fonts](vcl::IdleTurn turn) {
-        if (turn == vcl::IdleTurn::BeforeSleep)
-            fonts.SaveChoices();
+// Whenever the loop goes to sleep, the fonts are checked and what they learnt is kept; the hooks
+// before this one (the bridge's start) have the first frame sent first. Fonts that no longer hold
+// (kept choices whose configuration changed) have every form painted again before the loop
+// sleeps, so that a frame drawn with them is followed at once by one drawn right.
+vcl::IdleHook CheckAndKeepFontChoices(gdi::FontSystem& fonts, vcl::TApplication& application) {
+    return [&fonts, &application](vcl::IdleTurn turn) {
+        if (turn != vcl::IdleTurn::BeforeSleep)
+            return vcl::IdleAnswer::Sleep;
+        if (!fonts.VerifyChoices()) {
+            for (vcl::TForm* form : application.Forms())
+                form->Invalidate();
+            return vcl::IdleAnswer::SendBeforeSleeping;
+        }
+        fonts.SaveChoices();
         return vcl::IdleAnswer::Sleep;
     };
 }
@@ -66,6 +75,7 @@ int main(int argc, char** argv) {
         info.CommandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     return vcl::RunProgram(*windowSystem, vcl::EmbeddedResources(), WinMain, info,
                            atspi::AtspiStarter(name), [&fonts](vcl::TApplication& application) {
-                               application.AddIdleHook(KeepFontChoices(fonts.System()));
+                               application.AddIdleHook(
+                                   CheckAndKeepFontChoices(fonts.System(), application));
                            });
 }

@@ -97,6 +97,15 @@ void FontSystem::SaveChoices() {
     matcher_->Save();
 }
 
+bool FontSystem::VerifyChoices() {
+    if (matcher_->Verify())
+        return true;
+    DropFonts();
+    faces_ = std::make_unique<FaceStore>();
+    glyphs_ = std::make_unique<GlyphCache>(glyphs_->Limit());
+    return false;
+}
+
 void FontSystem::SetGlyphCacheLimit(std::size_t bytes) {
     glyphs_->SetLimit(bytes);
 }

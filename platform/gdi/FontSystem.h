@@ -75,6 +75,11 @@ public:
 
     // Keeps the choices learnt so far for later runs, where this system remembers them.
     void SaveChoices();
+    // Whether everything realised so far still holds. A system that remembers its choices draws
+    // with them before it has checked that the configuration they came from is unchanged; this
+    // checks, and where it changed drops every realised font, open face and rendered glyph and
+    // returns false: whatever was drawn must be drawn again.
+    bool VerifyChoices();
 
     Stats Statistics() const;
     void SetGlyphCacheLimit(std::size_t bytes);

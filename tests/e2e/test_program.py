@@ -194,6 +194,47 @@ class KeptFontChoicesTest(unittest.TestCase):
         self.assertTrue(first_frames[1] == first_frames[0], "the same first frame")
         self.assertEqual(written[1], written[0], "the second start wrote nothing")
 
+    def test_a_start_whose_font_configuration_changed_ends_drawn_as_the_new_one_says(self):
+        # Kept choices are used before their stamp is checked, after the first frame: a start
+        # under another configuration (here one that makes the form's Tahoma a monospaced face)
+        # may show that frame with the old faces, and must then show what a start that kept
+        # nothing shows under the new one.
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        kept_cache, empty_cache = (os.path.join(folder.name, name) for name in ("kept", "empty"))
+        changed = os.path.join(folder.name, "fonts.conf")
+        with open(changed, "w", encoding="utf-8") as file:
+            file.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n'
+                       "<fontconfig><include>/etc/fonts/fonts.conf</include>"
+                       '<match target="pattern"><test name="family"><string>Tahoma</string>'
+                       '</test><edit name="family" mode="assign" binding="strong">'
+                       "<string>DejaVu Sans Mono</string></edit></match></fontconfig>\n")
+        kept = os.path.join(kept_cache, "glyphstrip", "font-choices")
+
+        def shown(x, env):
+            program = x.run([PROGRAM], env)
+            window = x.find_window("Form1")
+            x.wait_until(lambda: x.capture(window).pixel(5, 5) == WHITE, "the first frame")
+            return program, window
+
+        with x11harness.XServer() as x:
+            program, window = shown(x, {"XDG_CACHE_HOME": kept_cache})
+            x.wait_until(lambda: os.path.exists(kept), "the font choices kept")
+            before = x.capture(window)
+            x.close(window)
+            self.assertEqual(program.wait(), 0)
+
+            program, window = shown(x, {"XDG_CACHE_HOME": empty_cache, "FONTCONFIG_FILE": changed})
+            expected = x.capture(window)
+            x.close(window)
+            self.assertEqual(program.wait(), 0)
+            self.assertFalse(expected == before, "the new configuration draws Button1 otherwise")
+
+            program, window = shown(x, {"XDG_CACHE_HOME": kept_cache, "FONTCONFIG_FILE": changed})
+            x.wait_until(lambda: x.capture(window) == expected, "the form drawn with the new faces")
+            x.close(window)
+            self.assertEqual(program.wait(), 0)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,5 +1,6 @@
 // Font choices kept between runs: a start whose configuration is unchanged answers from them
-// without loading it, and any change to what the configuration is made of loads it afresh.
+// without loading it, and any change to what the configuration is made of is found by the one
+// check after the first answers, which drops them and loads the configuration afresh.
 #include "gdi/font/RememberedFaceMatcher.h"
 
 #include "TestFonts.h"
@@ -104,18 +105,24 @@ TEST_F(RememberedFaceMatcherTest, AWarmStartAnswersAsTheConfigurationWithoutLoad
     ASSERT_TRUE(fs::exists(root_ / "choices"));
 
     const auto warm = Matcher();
-    const auto live = FontConfig::FromSystem();
     const DesktopTextSettings desktop{};
     const std::optional<FaceLocation> sans = warm->Match(Sans);
     ASSERT_TRUE(sans);
+    const std::optional<FaceLocation> chosen = warm->Match(Chosen);
+    const std::vector<FallbackFace> sorted = warm->Sort(Sans);
+    const RenderSettings settings = warm->Settings(Sans, 17, desktop, *sans);
+    EXPECT_TRUE(warm->Verify());
+    EXPECT_FALSE(warm->Loaded());
+    // Loaded after the check: with SOURCE_DATE_EPOCH set, a load rewrites the caches it watches.
+    const auto live = FontConfig::FromSystem();
     EXPECT_EQ(sans, live->Match(Sans));
     EXPECT_EQ(sans->Family, "DejaVu Sans");
-    EXPECT_EQ(warm->Match(Chosen), live->Match(Chosen));
-    const std::vector<FallbackFace> sorted = warm->Sort(Sans);
+    EXPECT_EQ(chosen, live->Match(Chosen));
     EXPECT_EQ(sorted, live->Sort(Sans));
     ASSERT_EQ(sorted.size(), 2u);
     EXPECT_TRUE(sorted[1].Chars.Has(U'\x85CD')); // 藍, from the CJK face
-    EXPECT_EQ(warm->Settings(Sans, 17, desktop, *sans), live->Settings(Sans, 17, desktop, *sans));
+    EXPECT_EQ(settings, live->Settings(Sans, 17, desktop, *sans));
+    EXPECT_EQ(warm->Match(Sans), sans);
     EXPECT_FALSE(warm->Loaded());
     EXPECT_EQ(loads_, 1);
 }
@@ -140,6 +147,7 @@ struct ChangeCase {
     const char* Name;
     std::function<void(RememberedFaceMatcherTest&, const fs::path&)> Change;
     bool ChosenBecomesCjk; // whether the change makes "Chosen" the CJK face
+    bool KeptFileRead;     // whether the change leaves the kept file readable
     friend void PrintTo(const ChangeCase& change, std::ostream* out) { *out << change.Name; }
 };
 
@@ -153,6 +161,12 @@ TEST_P(ConfigurationChangeTest, LoadsTheConfigurationAfreshAndAnswersAsItNowDoes
     GetParam().Change(*this, root_);
 
     const auto after = Matcher();
+    const std::optional<FaceLocation> unchecked = after->Match(Chosen);
+    if (GetParam().KeptFileRead) {
+        EXPECT_EQ(unchecked, before) << "answered from the kept choices before the check";
+    }
+    EXPECT_EQ(after->Verify(), !GetParam().KeptFileRead) << "a kept answer was given";
+    EXPECT_TRUE(after->Verify()) << "said once";
     const std::optional<FaceLocation> chosen = after->Match(Chosen);
     EXPECT_TRUE(after->Loaded());
     EXPECT_EQ(chosen, FontConfig::FromSystem()->Match(Chosen));
@@ -167,14 +181,14 @@ INSTANTIATE_TEST_SUITE_P(
                                [](RememberedFaceMatcherTest& test, const fs::path&) {
                                    test.WriteConfiguration(Alias("Noto Sans CJK JP"));
                                },
-                               true},
+                               true, true},
                     ChangeCase{"AMissingIncludeAppears",
                                [](RememberedFaceMatcherTest&, const fs::path& root) {
                                    fs::create_directories(root / "config" / "fontconfig");
                                    std::ofstream(root / "config" / "fontconfig" / "fonts.conf")
                                        << Configuration(Alias("Noto Sans CJK JP"));
                                },
-                               true},
+                               true, true},
                     ChangeCase{"AFileIsRewrittenWithItsSizeAndTime",
                                [](RememberedFaceMatcherTest& test, const fs::path& root) {
                                    const auto size = fs::file_size(root / "fonts.conf");
@@ -183,23 +197,23 @@ INSTANTIATE_TEST_SUITE_P(
                                    ASSERT_EQ(fs::file_size(root / "fonts.conf"), size);
                                    fs::last_write_time(root / "fonts.conf", time);
                                },
-                               true},
+                               true, true},
                     ChangeCase{"AFontIsRemoved",
                                [](RememberedFaceMatcherTest&, const fs::path& root) {
                                    fs::remove(root / "fonts" / "DejaVuSans.ttf");
                                },
-                               true},
+                               true, true},
                     ChangeCase{"TheEnvironmentNamesAnotherSearchPath",
                                [](RememberedFaceMatcherTest& test, const fs::path& root) {
                                    test.environment_.Set("FONTCONFIG_PATH", root.string());
                                },
-                               false},
+                               false, true},
                     ChangeCase{"TheKeptFileIsDamaged",
                                [](RememberedFaceMatcherTest&, const fs::path& root) {
                                    fs::resize_file(root / "choices",
                                                    fs::file_size(root / "choices") / 2);
                                },
-                               false}),
+                               false, false}),
     [](const testing::TestParamInfo<ChangeCase>& change) { return change.param.Name; });
 
 // Runs in `folder` for its lifetime, then where it ran before.
@@ -245,6 +259,8 @@ TEST_P(WorkingDirectoryTest, AStartFromAnotherFolderLoadsItsOwnConfiguration) {
     }
     const WorkingDirectory in(root_ / "cjk");
     const auto elsewhere = Matcher();
+    elsewhere->Match(Sans);
+    EXPECT_FALSE(elsewhere->Verify()) << "answered from another folder's choices";
     const std::optional<FaceLocation> sans = elsewhere->Match(Sans);
     EXPECT_TRUE(elsewhere->Loaded());
     EXPECT_EQ(sans, FontConfig::FromSystem()->Match(Sans));

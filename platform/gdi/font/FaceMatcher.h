@@ -61,6 +61,10 @@ public:
                                     const FaceLocation& face) = 0;
     // Keeps what was learnt since the last call for later runs, where the matcher keeps anything.
     virtual void Save() {}
+    // Whether every answer given so far still holds. A matcher that answers from what it was
+    // told before it could check it (choices kept by an earlier run) checks it here, once; when
+    // it no longer holds, this says so once and every later answer is the configuration's own.
+    virtual bool Verify() { return true; }
 
     // How many fallback orders were asked (calls of Sort).
     std::size_t SortsAsked() const { return sortsAsked_; }

@@ -19,15 +19,33 @@ void Merge(Answers& into, const Answers& from) {
 RememberedFaceMatcher::RememberedFaceMatcher(std::filesystem::path file, LiveConfig live,
                                              std::chrono::seconds settling)
     : file_(std::move(file)), makeLive_(std::move(live)), settling_(settling) {
-    std::optional<FontChoices> kept = FontChoices::Read(file_);
-    if (kept && ConfigurationStamp(kept->Watched).Text() == kept->Stamp)
+    if (std::optional<FontChoices> kept = FontChoices::Read(file_))
         kept_ = std::move(*kept);
+}
+
+bool RememberedFaceMatcher::KeptStampHolds() const {
+    return !kept_.Stamp.empty() && ConfigurationStamp(kept_.Watched).Text() == kept_.Stamp;
+}
+
+void RememberedFaceMatcher::CheckKept() {
+    if (std::exchange(keptChecked_, true) || KeptStampHolds())
+        return;
+    keptStale_ = keptUsed_;
+    kept_ = FontChoices{};
+}
+
+bool RememberedFaceMatcher::Verify() {
+    CheckKept();
+    return !std::exchange(keptStale_, false);
 }
 
 FontConfig& RememberedFaceMatcher::Live() {
     if (!live_) {
-        keptStillHolds_ =
-            !kept_.Stamp.empty() && ConfigurationStamp(kept_.Watched).Text() == kept_.Stamp;
+        // Checked again as it loads where it was checked before: the configuration may have
+        // changed since, and kept answers merged into what is saved must hold for what loads.
+        const bool checkedNow = !keptChecked_;
+        CheckKept();
+        keptStillHolds_ = checkedNow ? !kept_.Stamp.empty() : KeptStampHolds();
         loaded_ = ConfigurationStamp::Clock::now();
         live_ = makeLive_();
     }
@@ -37,8 +55,10 @@ FontConfig& RememberedFaceMatcher::Live() {
 template <typename Answer, typename Ask>
 Answer RememberedFaceMatcher::Remembered(std::map<std::string, Answer> FontChoices::*answers,
                                          const std::string& key, Ask ask) {
-    if (const auto found = (kept_.*answers).find(key); found != (kept_.*answers).end())
+    if (const auto found = (kept_.*answers).find(key); found != (kept_.*answers).end()) {
+        keptUsed_ = true;
         return found->second;
+    }
     if (const auto found = (learnt_.*answers).find(key); found != (learnt_.*answers).end())
         return found->second;
     Answer answer = ask(Live());
