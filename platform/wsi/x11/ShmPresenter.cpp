@@ -1,10 +1,11 @@
 #include "wsi/x11/ShmPresenter.h"
 
-#include "wsi/x11/XcbReply.h"
-
 #include <algorithm>
+#include <cstdlib>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
+#include <xcb/xcbext.h>
 
 namespace wsi::x11 {
 
@@ -56,13 +57,15 @@ void ShmPresenter::Seen(std::uint32_t sequence) {
 }
 
 ShmPresenter::Segment* ShmPresenter::Acquire(std::size_t bytes) {
+    if (firstAttach_ && (!FirstAttachAnswered() || refused_))
+        return nullptr;
     if (segment_ && segment_->PendingPut)
         return nullptr;
     if (segment_ && segment_->Size >= bytes && !Oversized(segment_->Size, bytes))
         return &*segment_;
     Release();
     segment_ = Create(bytes);
-    return segment_ ? &*segment_ : nullptr;
+    return segment_ && !firstAttach_ ? &*segment_ : nullptr;
 }
 
 std::optional<ShmPresenter::Segment> ShmPresenter::Create(std::size_t bytes) {
@@ -85,19 +88,31 @@ std::optional<ShmPresenter::Segment> ShmPresenter::Create(std::size_t bytes) {
         return segment;
     }
     attachChecked_ = true;
-    const XcbReply<xcb_generic_error_t> error(xcb_request_check(
-        connection_, xcb_shm_attach_fd_checked(connection_, segment.Id, descriptor, 1)));
-    if (error) {
-        refused_ = true;
-        munmap(memory, size);
-        return std::nullopt;
-    }
+    firstAttach_ = xcb_shm_attach_fd_checked(connection_, segment.Id, descriptor, 1);
     return segment;
+}
+
+bool ShmPresenter::FirstAttachAnswered() {
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_poll_for_reply(connection_, firstAttach_->sequence, &reply, &error) == 0)
+        return false;
+    firstAttach_.reset();
+    std::free(reply);
+    if (error != nullptr) {
+        std::free(error);
+        refused_ = true;
+        munmap(segment_->Memory, segment_->Size);
+        segment_.reset();
+    }
+    return true;
 }
 
 void ShmPresenter::Release() {
     if (!segment_)
         return;
+    if (firstAttach_)
+        xcb_discard_reply(connection_, std::exchange(firstAttach_, std::nullopt)->sequence);
     xcb_shm_detach(connection_, segment_->Id);
     munmap(segment_->Memory, segment_->Size);
     segment_.reset();

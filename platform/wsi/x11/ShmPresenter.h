@@ -24,7 +24,10 @@ namespace wsi::x11 {
 // much larger than presents need.
 //
 // The segment is passed to the server as a memfd descriptor (MIT-SHM 1.2), so that no System V
-// segment can outlive the program. If the server refuses it, presents go through PutImage.
+// segment can outlive the program. If the server refuses it, presents go through PutImage. The
+// first attach is checked without waiting for the answer, which would cost the first frame a
+// round trip: until the answer is in (any later report from the server brings it), presents go
+// through PutImage, as they do for a busy segment.
 class ShmPresenter final : public Presenter {
 public:
     ShmPresenter(xcb_connection_t* connection, xcb_gcontext_t gc, ImageFormat format);
@@ -51,6 +54,8 @@ private:
     // The segment, idle and at least `bytes` large; null when it is busy or cannot be made.
     Segment* Acquire(std::size_t bytes);
     std::optional<Segment> Create(std::size_t bytes);
+    // Whether the server has answered the first attach; a refusal ends the shared memory.
+    bool FirstAttachAnswered();
     void Release();
 
     xcb_connection_t* connection_;
@@ -58,6 +63,7 @@ private:
     ImageFormat format_;
     std::optional<Segment> segment_;
     bool attachChecked_ = false;
+    std::optional<xcb_void_cookie_t> firstAttach_; // checked, its answer not yet taken
     bool refused_ = false;
     PutImagePresenter fallback_;
 };
