@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <utility>
 
 namespace wsi {
 
@@ -53,7 +54,10 @@ std::optional<Event> WaylandWindowSystem::WaitEvent(std::optional<Millis> deadli
 }
 
 std::optional<Event> WaylandWindowSystem::PollEvent() {
-    if (queue_.empty())
+    // Right after a sleep, which read all the socket held when it woke, another read would
+    // find nothing: a tick would pay for a second read per wake-up.
+    const bool justWatched = std::exchange(socketJustWatched_, false);
+    if (queue_.empty() && !justWatched)
         ReadWaiting();
     return Queued();
 }
@@ -176,6 +180,7 @@ bool WaylandWindowSystem::Sleep(std::optional<Millis> deadline) {
     if (wl_display_dispatch_pending(display) < 0)
         ConnectionLost();
     TakeSignals();
+    socketJustWatched_ = true;
     return wait_.ServeWatches();
 }
 

@@ -106,6 +106,8 @@ private:
     std::vector<WaylandWindow*> windows_; // in creation order
     std::deque<Event> queue_;
     std::string launchToken_; // the activation token of a launch not yet ended
+    // Whether a sleep has looked at the socket since the last PollEvent, which then need not.
+    bool socketJustWatched_ = false;
 };
 
 } // namespace wsi

@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
 #include <xcb/xcbext.h>
@@ -266,6 +267,7 @@ std::optional<Event> X11WindowSystem::WaitEvent(std::optional<Millis> deadline) 
             return std::nullopt;
         const EventWait::Wake wake =
             wait_.Sleep(xcb_get_file_descriptor(connection_.get()), POLLIN, deadline);
+        socketJustWatched_ = true;
         if (wait_.ServeWatches())
             return std::nullopt;
         readSocket = wake.Connection != 0;
@@ -273,7 +275,9 @@ std::optional<Event> X11WindowSystem::WaitEvent(std::optional<Millis> deadline) 
 }
 
 std::optional<Event> X11WindowSystem::PollEvent() {
-    return NextEvent(true);
+    // Right after a sleep, whose wake read what the socket held (or found it empty), another
+    // read would find nothing: a tick would pay for a second read per wake-up.
+    return NextEvent(!std::exchange(socketJustWatched_, false));
 }
 
 std::optional<Event> X11WindowSystem::NextEvent(bool readSocket) {

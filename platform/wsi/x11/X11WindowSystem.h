@@ -138,6 +138,8 @@ private:
     std::vector<X11Window*> windows_;             // in creation order
     std::string startupId_;                       // of a launch not yet ended
     xcb_window_t launchWindow_ = XCB_WINDOW_NONE; // the window that ends it
+    // Whether a wait has slept and looked at the socket since the last PollEvent.
+    bool socketJustWatched_ = false;
 };
 
 } // namespace wsi
