@@ -7,8 +7,9 @@
 namespace wsi {
 
 // A connection of the program's own beside the window system's (a message bus, say) that the
-// window system's wait watches as well, so that the program sleeps in one place: one poll() on
-// the window system's descriptors and the watches', until the earliest deadline of them all.
+// window system's wait watches as well, so that the program sleeps in one place: the backends'
+// one wait (wsi/EventWait) on the window system's descriptors and the watches', until the
+// earliest deadline of them all.
 // Before every sleep the wait asks the watch what it waits for; when that comes, or the watch's
 // deadline passes, the wait calls Ready and then returns to its caller without an event.
 class DescriptorWatch {

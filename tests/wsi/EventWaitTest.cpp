@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 #include <vector>
@@ -111,6 +112,22 @@ TEST(EventWait, AnInterruptionEndsTheWaitWithNothingReady) {
     const itimerval off{};
     setitimer(ITIMER_REAL, &off, nullptr);
     sigaction(SIGALRM, &previous, nullptr);
+}
+
+// With fewer descriptors allowed than it watches, ppoll() refuses (EINVAL): the program could never
+// hear its display again, and ends as on a lost one, whichever backend waits.
+TEST(EventWaitDeathTest, AWaitThatCannotBeMadeEndsTheProgramAsALostDisplayDoes) {
+    const auto waitWithOneDescriptorAllowed = [] {
+        const wsi::MonotonicClock clock;
+        wsi::TerminationSignals signals;
+        EventWait wait(clock, &signals);
+        FakeConnection connection;
+        const rlimit one{1, 1};
+        setrlimit(RLIMIT_NOFILE, &one);
+        wait.Sleep(connection.Descriptor(), POLLIN, std::nullopt);
+    };
+    EXPECT_EXIT(waitWithOneDescriptorAllowed(), testing::ExitedWithCode(1),
+                ": cannot wait for the display: Invalid argument\n");
 }
 
 // Nothing to look at: with a deadline on the virtual clock no time passes, and with none nothing
