@@ -1,6 +1,7 @@
 #include "vcl/forms/TForm.h"
 
 #include "vcl/Exceptions.h"
+#include "vcl/FormReader.h"
 #include "vcl/accessibility/AccessibilityBridge.h"
 #include "vcl/controls/TButton.h"
 #include "vcl/forms/StandardClasses.h"
@@ -8,7 +9,6 @@
 #include "vcl/forms/TScreen.h"
 #include "vcl/resources/ModuleResources.h"
 #include "vcl/rtti/ClassBuilder.h"
-#include "vcl/streams/FormReader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "vcl/streams/FormReader.h"
+#include "vcl/FormReader.h"
 
 #include "vcl/Exceptions.h"
 #include "vcl/TComponent.h"
