@@ -12,10 +12,11 @@ each line as it comes instead of when its buffer fills. Settings, caches and run
 a directory of the reader's own; at the end every process started here is ended. Orca runs once
 per user: where the machine lets a process namespace be made (unshare, as root or through a user
 namespace), Orca runs in one of its own and sees no other; elsewhere a test is skipped while
-another Orca of the same user runs. Needs orca, speech-dispatcher and xfwm4, besides what
-x11harness and a11yharness need.
+another Orca of the same user runs. Needs orca, speech-dispatcher and xfwm4 (or the window
+manager asked for), besides what x11harness and a11yharness need.
 """
 
+import json
 import os
 import re
 import signal
@@ -31,8 +32,12 @@ import x11harness
 
 # Orca takes seconds to start and to act on events on a busy machine.
 TIMEOUT = 30.0
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(\{.*\})?$")
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(\[?\{.*\}\]?)?$")
 READY = "Screen reader on."
+XFWM4 = ["xfwm4", "--compositor=off", "--sm-client-disable"]
+# Openbox keeps the stacking list (_NET_CLIENT_LIST_STACKING) that Orca's mouse review finds
+# windows by; xfwm4 4.18 on Xvfb leaves it unset.
+OPENBOX = ["openbox", "--sm-disable"]
 # A process namespace with its own /proc, ended with the command: Orca's check for another Orca
 # of the same user looks only there.
 ISOLATE = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
@@ -86,11 +91,17 @@ class DebugRecord:
 
 
 class ScreenReader(x11harness.Started):
-    """Xvfb with xfwm4, the accessibility bus, speech-dispatcher and Orca, started in that
-    order. Programs run with run() find all of them."""
+    """Xvfb with a window manager (xfwm4 unless told), the accessibility bus,
+    speech-dispatcher and Orca, started in that order. Programs run with run() find all of
+    them."""
 
-    def __init__(self, timeout=TIMEOUT):
+    def __init__(self, timeout=TIMEOUT, settings=None, window_manager=XFWM4):
+        """`settings` are Orca's general settings to change from its defaults, by name, as
+        Orca's preferences dialog would save them (settings.py names them); `window_manager`
+        is the command that starts one."""
         self.timeout = timeout
+        self.settings = settings or {}
+        self.window_manager = window_manager
         self.x = x11harness.XServer(timeout=timeout)
         self.bus = None
         self._home = None
@@ -99,7 +110,7 @@ class ScreenReader(x11harness.Started):
         self._orca = None
 
     def start(self):
-        needs.programs("orca", "speech-dispatcher", "xfwm4", "pgrep")
+        needs.programs("orca", "speech-dispatcher", self.window_manager[0], "pgrep")
         alone = self._alone()
         # Orca refuses to start beside another Orca of the same user that it can see.
         if not alone and subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
@@ -110,13 +121,14 @@ class ScreenReader(x11harness.Started):
         self.x.start_server()
         self.bus = a11yharness.AccessibilityBus(self.x)
         self.bus.start(self._private())
-        self._spawn(["xfwm4", "--compositor=off", "--sm-client-disable"])
+        self._spawn(self.window_manager)
         self.x.wait_until(self._window_manager_running, "the window manager")
         self._spawn(["speech-dispatcher", "--run-single", "--timeout", "0",
                      "--config-dir", self._speechd_config(), "--socket-path",
                      os.path.join(home, "speechd.sock"), "--log-dir", home])
         self._record = DebugRecord()
-        self._orca = self._spawn(alone + ["orca", f"--debug-file={self._record.path}"])
+        self._orca = self._spawn(alone + ["orca", f"--debug-file={self._record.path}",
+                                          f"--user-prefs={self._preferences()}"])
         self.wait_for_speech([READY])
 
     @staticmethod
@@ -150,6 +162,17 @@ class ScreenReader(x11harness.Started):
             "GSETTINGS_BACKEND": "memory",
             "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(home, "speechd.sock"),
         }
+
+    def _preferences(self):
+        """Orca's preferences directory, with the settings asked for in its default profile."""
+        directory = os.path.join(self._home.name, "orca")
+        os.makedirs(directory)
+        profile = dict(self.settings, profile=["Default", "default"])
+        preferences = {"general": dict(self.settings), "profiles": {"default": profile},
+                       "pronunciations": {}, "keybindings": {}}
+        with open(os.path.join(directory, "user-settings.conf"), "w", encoding="utf-8") as file:
+            json.dump(preferences, file)
+        return directory
 
     def _speechd_config(self):
         directory = os.path.join(self._home.name, "speech-dispatcher")
@@ -191,9 +214,10 @@ class ScreenReader(x11harness.Started):
     def debug_lines(self):
         return self._record.lines()
 
-    def wait_for_speech(self, utterances, start=0):
+    def wait_for_speech(self, utterances, start=0, timeout=None, fail=True):
         """Waits until Orca has said `utterances` in that order (others may come between) from
-        utterance number `start` on; returns the number of the utterance after the last."""
+        utterance number `start` on; returns the number of the utterance after the last, or
+        None at the deadline when not to `fail`."""
 
         def said():
             spoken = self.spoken()
@@ -206,8 +230,11 @@ class ScreenReader(x11harness.Started):
             return at
 
         try:
-            return x11harness.wait_until(said, f"Orca to say {utterances!r}", self.timeout)
+            return x11harness.wait_until(said, f"Orca to say {utterances!r}",
+                                         timeout or self.timeout)
         except x11harness.HarnessError as error:
+            if not fail:
+                return None
             raise x11harness.HarnessError(f"{error}; it said {self.spoken()[start:]!r}") from None
 
     def stop(self):
