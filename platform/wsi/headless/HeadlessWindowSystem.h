@@ -44,7 +44,8 @@ namespace wsi {
 //
 // Watched descriptors are real: a wait serves those that are ready without moving the clock,
 // moves the clock to a watch's deadline as to a scripted event, and sleeps on the watched
-// descriptors only when nothing is scripted and no deadline is given.
+// descriptors only when nothing is scripted and no deadline is given. It is the native backends'
+// wait (EventWait), on a VirtualClock, which lets no time pass toward a deadline.
 class HeadlessWindowSystem final : public WindowSystem {
 public:
     explicit HeadlessWindowSystem(HeadlessOptions options = {});

@@ -11,10 +11,7 @@ namespace wsi {
 class VirtualClock final : public Clock {
 public:
     Millis Now() const override { return now_; }
-    timespec Until(Millis deadline) const override {
-        (void)deadline;
-        return {};
-    }
+    timespec Until(Millis) const override { return {}; }
 
     // Moves the clock to `when`, unless it is there or past it already.
     void MoveTo(Millis when) { now_ = std::max(now_, when); }
