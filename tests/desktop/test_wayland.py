@@ -537,11 +537,8 @@ class MutterScreenTest(unittest.TestCase):
         return (self.origin[0] + x, self.origin[1] + y)
 
     def wait_for_picture(self, predicate, description):
-        shots = []
-
         def check():
-            shots.append(self.screen.capture())
-            return predicate(shots[-1])
+            return predicate(self.screen.capture())
 
         try:
             return self.gnome.wait_until(check, description)
