@@ -21,16 +21,18 @@ struct AccessibleEvent {
         BoundsChanged, // to Bounds, on the screen
         StateChanged,  // State became On
         Focused,
-        Activated,   // a form became the active window
-        Deactivated, // a form is no longer the active window
-        ChildAdded,  // Child joined the application at Offset
+        Activated,          // a form became the active window
+        Deactivated,        // a form is no longer the active window
+        ChildAdded,         // Child joined the application at Offset
+        NameChanged,        // to Text
+        DescriptionChanged, // to Text
     };
 
     Kind Type = Kind::StateChanged;
     const vcl::TControl* Source = nullptr;
     int Offset = 0;
     int Length = 0;
-    std::u32string Text;
+    std::u32string Text; // what was inserted or removed, or the new name or description
     gdi::RECT Bounds{};
     std::string State;
     bool On = false;

@@ -26,6 +26,19 @@ AccessibleEvent StateEvent(const vcl::TControl* source, std::string state, bool 
     return event;
 }
 
+AccessibleEvent PropertyEvent(Kind type, const vcl::TControl* source,
+                              const vcl::UnicodeString& value) {
+    AccessibleEvent event = Event(type, source);
+    event.Text = vcl::Utf16ToUtf32(value);
+    return event;
+}
+
+// The active window and the focus are followed on their own (CompareFocus), in the order a reader
+// needs them, not as states of the controls that changed.
+bool FollowedApart(vcl::AccessibleState state) {
+    return state == vcl::AccessibleState::Active || state == vcl::AccessibleState::Focused;
+}
+
 // The form on the screen whose window has the keyboard focus, or null.
 const vcl::TForm* ActiveWindowForm() {
     const vcl::TForm* form = vcl::Screen().ActiveForm();
@@ -54,36 +67,18 @@ Announcer::Announcer() {
 }
 
 void Announcer::Remember(const vcl::TControl& control) {
-    Known& known = known_[&control];
-    if (const std::optional<vcl::AccessibleText> text = control.AccessibleContent()) {
-        known.Characters = text->Characters;
-        known.Caret = text->Caret;
-    }
-    known.Bounds = ExtentsOf(control, CoordType::Window);
-}
-
-bool Announcer::FirstSight(const vcl::TControl& control) {
-    if (known_.contains(&control))
-        return false;
-    Remember(control);
-    return true;
+    known_[&control] = SnapshotOf(control);
 }
 
 void Announcer::Note(const vcl::TControl& control, vcl::AccessibleChange change) {
-    auto [entry, added] = pending_.try_emplace(&control);
-    if (added)
-        order_.push_back(&control);
-    switch (change) {
-    case vcl::AccessibleChange::Content:
-        entry->second.Content = true;
-        break;
-    case vcl::AccessibleChange::Bounds:
-        entry->second.Bounds = true;
-        break;
-    case vcl::AccessibleChange::Shown:
-        entry->second.Shown = true;
-        break;
-    }
+    const bool shown = change == vcl::AccessibleChange::Shown;
+    const auto noted =
+        std::find_if(pending_.begin(), pending_.end(),
+                     [&control](const auto& entry) { return entry.first == &control; });
+    if (noted == pending_.end())
+        pending_.emplace_back(&control, shown);
+    else
+        noted->second = noted->second || shown;
 }
 
 void Announcer::RetellFocus() {
@@ -94,8 +89,7 @@ void Announcer::RetellFocus() {
 
 void Announcer::Forget(const vcl::TControl& control) {
     known_.erase(&control);
-    pending_.erase(&control);
-    std::erase(order_, &control);
+    std::erase_if(pending_, [&control](const auto& entry) { return entry.first == &control; });
     if (active_ == &control)
         active_ = nullptr;
     if (focused_ == &control)
@@ -104,69 +98,67 @@ void Announcer::Forget(const vcl::TControl& control) {
 
 std::vector<AccessibleEvent> Announcer::Collect() {
     std::vector<AccessibleEvent> events;
-    for (const vcl::TControl* control : std::exchange(order_, {})) {
-        const Pending pending = pending_[control];
-        if (pending.Shown) {
-            const std::vector<vcl::TForm*> shown = ShownForms();
-            const auto at = std::find(shown.begin(), shown.end(), control);
+    for (const auto& [control, shown] : std::exchange(pending_, {})) {
+        if (shown) {
+            const std::vector<vcl::TForm*> forms = ShownForms();
+            const auto at = std::find(forms.begin(), forms.end(), control);
             AccessibleEvent added = Event(Kind::ChildAdded, nullptr);
             added.Child = control;
-            added.Offset = int(at - shown.begin());
+            added.Offset = int(at - forms.begin());
             events.push_back(added);
             events.push_back(StateEvent(control, "showing", true));
         }
-        if (pending.Content)
-            CompareContent(*control, events);
-        if (pending.Bounds)
-            CompareBounds(*control, events);
+        Compare(*control, shown, events);
     }
-    pending_.clear();
     if (std::exchange(focusMoved_, false))
         CompareFocus(events);
     return events;
 }
 
-void Announcer::CompareContent(const vcl::TControl& control, std::vector<AccessibleEvent>& events) {
-    const std::optional<vcl::AccessibleText> text = control.AccessibleContent();
-    if (!text || FirstSight(control))
+void Announcer::Compare(const vcl::TControl& control, bool shown,
+                        std::vector<AccessibleEvent>& events) {
+    Snapshot now = SnapshotOf(control);
+    const auto [entry, firstSight] = known_.try_emplace(&control, now);
+    if (firstSight)
         return;
-    Known& known = known_[&control];
-    if (text->Characters != known.Characters) {
+    Snapshot& known = entry->second;
+    if (now.Name != known.Name)
+        events.push_back(PropertyEvent(Kind::NameChanged, &control, now.Name));
+    if (now.Description != known.Description)
+        events.push_back(PropertyEvent(Kind::DescriptionChanged, &control, now.Description));
+    for (const auto& [state, on] : ChangedStates(known.States, now.States))
+        if (!FollowedApart(state) && !(shown && state == vcl::AccessibleState::Showing))
+            events.push_back(StateEvent(&control, StateName(state), on));
+    CompareText(control, known, now, events);
+    if (now.Bounds != known.Bounds) {
+        AccessibleEvent changed = Event(Kind::BoundsChanged, &control);
+        changed.Bounds = ExtentsOf(control, CoordType::Screen);
+        events.push_back(changed);
+    }
+    known = std::move(now);
+}
+
+void Announcer::CompareText(const vcl::TControl& control, const Snapshot& known,
+                            const Snapshot& now, std::vector<AccessibleEvent>& events) {
+    if (now.Characters != known.Characters) {
         if (!known.Characters.empty()) {
             AccessibleEvent removed = Event(Kind::TextRemoved, &control);
             removed.Length = int(known.Characters.size());
             removed.Text = known.Characters;
             events.push_back(removed);
         }
-        if (!text->Characters.empty()) {
+        if (!now.Characters.empty()) {
             AccessibleEvent inserted = Event(Kind::TextInserted, &control);
-            inserted.Length = int(text->Characters.size());
-            inserted.Text = text->Characters;
+            inserted.Length = int(now.Characters.size());
+            inserted.Text = now.Characters;
             events.push_back(inserted);
         }
-        known.Characters = text->Characters;
     }
-    if (text->Caret != known.Caret) {
-        known.Caret = text->Caret;
-        if (text->Caret >= 0) {
-            AccessibleEvent moved = Event(Kind::CaretMoved, &control);
-            moved.Offset = text->Caret;
-            events.push_back(moved);
-        }
+    if (now.Caret != known.Caret && now.Caret >= 0) {
+        AccessibleEvent moved = Event(Kind::CaretMoved, &control);
+        moved.Offset = now.Caret;
+        events.push_back(moved);
     }
-}
-
-void Announcer::CompareBounds(const vcl::TControl& control, std::vector<AccessibleEvent>& events) {
-    if (FirstSight(control))
-        return;
-    Known& known = known_[&control];
-    const gdi::RECT bounds = ExtentsOf(control, CoordType::Window);
-    if (bounds == known.Bounds)
-        return;
-    known.Bounds = bounds;
-    AccessibleEvent changed = Event(Kind::BoundsChanged, &control);
-    changed.Bounds = ExtentsOf(control, CoordType::Screen);
-    events.push_back(changed);
 }
 
 void Announcer::CompareFocus(std::vector<AccessibleEvent>& events) {

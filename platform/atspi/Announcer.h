@@ -1,10 +1,11 @@
 #pragma once
 
 #include "atspi/AccessibleEvent.h"
+#include "atspi/Snapshot.h"
 #include "vcl/accessibility/AccessibilityBridge.h"
-#include "vcl/accessibility/AccessibleText.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -14,10 +15,11 @@ class TForm;
 namespace atspi {
 
 // Turns the component library's reports of change into what assistive technology is told: it
-// gathers them during a dispatch and, when the dispatch ends, compares each reported control
-// with what was last said of it, so that only real changes are announced. A strip rebuilt with
-// the same glyphs in other colours says nothing; rebuilt with other glyphs it says that the old
-// text went and the new one came.
+// gathers them during a dispatch and, when the dispatch ends, compares a whole snapshot of each
+// reported control (name, description, states, text, caret, bounds) with the one last said, so
+// that only real changes are announced, whatever kind of change was reported. A strip rebuilt
+// with the same glyphs in other colours says nothing; rebuilt with other glyphs it says that the
+// old text went and the new one came; a caption changed says the new name.
 class Announcer {
 public:
     // Takes what the application's forms show now as already known.
@@ -34,28 +36,18 @@ public:
     std::vector<AccessibleEvent> Collect();
 
 private:
-    struct Known {
-        std::u32string Characters;
-        int Caret = -1;
-        gdi::RECT Bounds{};
-    };
-    struct Pending {
-        bool Content = false;
-        bool Bounds = false;
-        bool Shown = false;
-    };
-
     void Remember(const vcl::TControl& control);
-    // A control made since the bridge started is taken as it is when first reported: what a new
-    // window shows is told by its activation, not as changes.
-    bool FirstSight(const vcl::TControl& control);
-    void CompareContent(const vcl::TControl& control, std::vector<AccessibleEvent>& events);
-    void CompareBounds(const vcl::TControl& control, std::vector<AccessibleEvent>& events);
+    // Says what differs between what was last said of `control` and what it shows now. A control
+    // made since the bridge started is taken as it is when first reported: what a new window
+    // shows is told by its activation, not as changes.
+    void Compare(const vcl::TControl& control, bool shown, std::vector<AccessibleEvent>& events);
+    void CompareText(const vcl::TControl& control, const Snapshot& known, const Snapshot& now,
+                     std::vector<AccessibleEvent>& events);
     void CompareFocus(std::vector<AccessibleEvent>& events);
 
-    std::map<const vcl::TControl*, Known> known_;
-    std::map<const vcl::TControl*, Pending> pending_;
-    std::vector<const vcl::TControl*> order_; // pending controls in the order they first changed
+    std::map<const vcl::TControl*, Snapshot> known_;
+    // Reported controls in the order they first changed, each with whether it was shown.
+    std::vector<std::pair<const vcl::TControl*, bool>> pending_;
     bool focusMoved_ = false;
     const vcl::TForm* active_ = nullptr;
     const vcl::TControl* focused_ = nullptr;

@@ -72,6 +72,10 @@ Signal SignalOf(const AccessibleEvent& event) {
         return {"org.a11y.atspi.Event.Window", "Deactivate", "", 0, 0};
     case Kind::ChildAdded:
         return {"org.a11y.atspi.Event.Object", "ChildrenChanged", "add", event.Offset, 0};
+    case Kind::NameChanged:
+        return {"org.a11y.atspi.Event.Object", "PropertyChange", "accessible-name", 0, 0};
+    case Kind::DescriptionChanged:
+        return {"org.a11y.atspi.Event.Object", "PropertyChange", "accessible-description", 0, 0};
     }
     return {"org.a11y.atspi.Event.Object", "PropertyChange", "", 0, 0};
 }
@@ -306,7 +310,8 @@ void AtspiBridge::Emit(const AccessibleEvent& event) {
         return;
     int result = sd_->sd_bus_message_append(message, "sii", signal.Detail.c_str(), signal.Detail1,
                                             signal.Detail2);
-    if (event.Type == Kind::TextInserted || event.Type == Kind::TextRemoved) {
+    if (event.Type == Kind::TextInserted || event.Type == Kind::TextRemoved ||
+        event.Type == Kind::NameChanged || event.Type == Kind::DescriptionChanged) {
         result =
             sd_->sd_bus_message_append(message, "v", "s", vcl::Utf32ToUtf8(event.Text).c_str());
     } else if (event.Type == Kind::BoundsChanged) {

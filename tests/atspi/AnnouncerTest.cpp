@@ -5,6 +5,7 @@
 #include "support/ProgramFixture.h"
 #include "support/SampleText.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -119,6 +120,60 @@ TEST_F(AnnouncerTest, AResizeSaysTheFormsNewBoundsOnTheScreen) {
     ASSERT_EQ(Kinds(), std::vector<Kind>{Kind::BoundsChanged});
     EXPECT_EQ(bridge_->Said.front().Source, Form1);
     EXPECT_EQ(bridge_->Said.front().Bounds, (gdi::RECT{100, 50, 700, 250}));
+}
+
+// What a change made by the program after the bridge started says, whichever control made it.
+TEST_F(AnnouncerTest, ACaptionOrVisibilityChangedAfterStartSaysItsChangeAndNothingElse) {
+    struct Case {
+        const char* What;
+        std::function<void(TForm1&)> Change;
+        std::function<const vcl::TControl*(TForm1&)> Source;
+        std::vector<Told> Said;
+        std::u32string Name;
+    };
+    const auto button1 = [](TForm1& form) -> const vcl::TControl* { return form.Button1; };
+    const auto form1 = [](TForm1& form) -> const vcl::TControl* { return &form; };
+    const std::vector<Case> cases = {
+        {"a button's caption",
+         [](TForm1& form) { form.Button1->SetCaption(u"Again"); },
+         button1,
+         {{Kind::NameChanged, nullptr, ""}},
+         U"Again"},
+        {"the form's caption",
+         [](TForm1& form) { form.SetCaption(u"Glyphs \u00e9"); },
+         form1,
+         {{Kind::NameChanged, nullptr, ""}},
+         U"Glyphs \u00e9"},
+        {"a button hidden",
+         [](TForm1& form) { form.Button1->SetVisible(false); },
+         button1,
+         {{Kind::StateChanged, nullptr, "focusable", false},
+          {Kind::StateChanged, nullptr, "showing", false},
+          {Kind::StateChanged, nullptr, "visible", false}},
+         U""},
+        {"a caption changed and changed back",
+         [](TForm1& form) {
+             const vcl::UnicodeString caption = form.Button1->Caption();
+             form.Button1->SetCaption(u"Again");
+             form.Button1->SetCaption(caption);
+         },
+         button1,
+         {},
+         U""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        bridge_->Said.clear();
+        vcl::Application->Post([&] { c.Change(*Form1); });
+        Settle();
+        std::vector<Told> expected = c.Said;
+        for (Told& told : expected)
+            told.Source = c.Source(*Form1);
+        EXPECT_EQ(Said(), expected);
+        if (!c.Name.empty() && !bridge_->Said.empty()) {
+            EXPECT_EQ(bridge_->Said.front().Text, c.Name);
+        }
+    }
 }
 
 TEST_F(AnnouncerTest, AModalFormIsAddedAndActivatedWithItsFocusAndFormOneGetsItBackAfter) {

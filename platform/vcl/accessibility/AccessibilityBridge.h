@@ -12,9 +12,10 @@ class TControl;
 
 // What can change in a control that assistive technology follows.
 enum class AccessibleChange : std::uint8_t {
-    Content, // its text or the character of interest
-    Bounds,  // its place or size
-    Shown,   // a form was shown
+    Content,   // its text or the character of interest
+    Bounds,    // its place or size
+    Shown,     // a form was shown
+    Described, // its name, description or states
 };
 
 // What becomes of a key offered to assistive technology before the forms see it: it goes on,

@@ -1,5 +1,6 @@
 #include "vcl/controls/TButton.h"
 
+#include "vcl/accessibility/AccessibilityBridge.h"
 #include "vcl/controls/ControlHost.h"
 #include "vcl/graphics/StyleServices.h"
 #include "vcl/rtti/ClassBuilder.h"
@@ -23,6 +24,7 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
 void TButton::SetCaption(const UnicodeString& caption) {
     caption_ = caption;
     Invalidate();
+    NotifyAccessibility(*this, AccessibleChange::Described);
 }
 
 void TButton::Click() {

@@ -82,6 +82,7 @@ void TControl::SetVisible(bool visible) {
     visible_ = visible;
     if (parent_ != nullptr)
         parent_->Invalidate();
+    NotifyAccessibility(*this, AccessibleChange::Described);
 }
 
 AccessibleDescription TControl::Describe() const {

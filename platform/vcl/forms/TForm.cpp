@@ -170,6 +170,7 @@ void TForm::SetCaption(const UnicodeString& caption) {
     caption_ = caption;
     if (window_)
         window_->SetCaption(Utf16ToUtf8(caption_));
+    NotifyAccessibility(*this, AccessibleChange::Described);
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
