@@ -23,6 +23,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 
 import needs
 from a11yharness import BUS_CONFIG, end_group
@@ -155,8 +156,12 @@ class Mutter(Compositor):
 
     def start(self):
         if self._wants_screen:
-            needs.programs("pipewire", "wireplumber", "gst-launch-1.0")
+            needs.programs("pipewire", "wireplumber", "gst-launch-1.0", "gst-inspect-1.0")
             needs.module("gi")
+            for element in ("pipewiresrc", "videoconvert"):
+                if subprocess.run(["gst-inspect-1.0", element], capture_output=True,
+                                  timeout=self.timeout, check=False).returncode != 0:
+                    raise unittest.SkipTest(f"needs GStreamer's {element}, not installed")
         super().start()
         if self._wants_screen:
             self.screen = MutterScreen(self.bus_address, self.runtime, self.timeout)
