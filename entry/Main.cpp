@@ -1,7 +1,8 @@
 #include "app/WinMain.h"
-#include "atspi/AtspiBridge.h"
+#include "atspi/ApplicationHost.h"
 #include "base/UserCache.h"
 #include "gdi/ScopedFontSystem.h"
+#include "vcl/forms/AccessibilityStart.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/forms/TForm.h"
 #include "vcl/startup/EmbeddedResources.h"
@@ -73,9 +74,12 @@ int main(int argc, char** argv) {
     info.AppId = AppId;
     for (int i = 1; i < argc; ++i)
         info.CommandLine += (i > 1 ? " " : "") + std::string(argv[i]);
-    return vcl::RunProgram(*windowSystem, vcl::EmbeddedResources(), WinMain, info,
-                           atspi::AtspiStarter(name), [&fonts](vcl::TApplication& application) {
-                               application.AddIdleHook(
-                                   CheckAndKeepFontChoices(fonts.System(), application));
-                           });
+    // The bridge is given the application it speaks for; its start comes before the fonts' hook,
+    // which then finds the first frame sent.
+    const auto setUp = [&name, &fonts](vcl::TApplication& application) {
+        application.AddIdleHook(
+            vcl::AccessibilityStartHook(application, atspi::AtspiStarter(name, application)));
+        application.AddIdleHook(CheckAndKeepFontChoices(fonts.System(), application));
+    };
+    return vcl::RunProgram(*windowSystem, vcl::EmbeddedResources(), WinMain, info, {}, setUp);
 }

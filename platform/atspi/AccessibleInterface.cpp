@@ -83,7 +83,7 @@ int GetDescription(sd_bus*, const char*, const char*, const char*, sd_bus_messag
 
 int GetParent(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata,
               sd_bus_error*) {
-    AccessibleObject& object = ObjectOf(userdata);
+    const AccessibleObject& object = ObjectOf(userdata);
     if (object.Control == nullptr)
         return object.Bridge->AppendParentOfRoot(reply);
     return object.Bridge->AppendReference(reply, ObjectTree::ParentOf(object.Control));
@@ -91,7 +91,8 @@ int GetParent(sd_bus*, const char*, const char*, const char*, sd_bus_message* re
 
 int GetChildCount(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                   void* userdata, sd_bus_error*) {
-    const auto count = std::int32_t(ObjectTree::ChildrenOf(ObjectOf(userdata).Control).size());
+    const AccessibleObject& object = ObjectOf(userdata);
+    const auto count = std::int32_t(object.Bridge->Objects().ChildrenOf(object.Control).size());
     return SdOf(userdata).sd_bus_message_append(reply, "i", count);
 }
 
@@ -106,11 +107,12 @@ int GetChildAtIndex(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     std::int32_t index = 0;
     if (const int read = sd.sd_bus_message_read(call, "i", &index); read < 0)
         return read;
-    const std::vector<vcl::TControl*> children = ObjectTree::ChildrenOf(object.Control);
+    const std::vector<const vcl::TControl*> children =
+        object.Bridge->Objects().ChildrenOf(object.Control);
     if (index < 0 || index >= std::int32_t(children.size()))
         return sd.sd_bus_error_set(error, "org.freedesktop.DBus.Error.InvalidArgs",
                                    "no child at that index");
-    vcl::TControl* child = children[std::size_t(index)];
+    const vcl::TControl* child = children[std::size_t(index)];
     return SendReply(sd, call, [&](sd_bus_message* reply) {
         return object.Bridge->AppendReference(reply, child);
     });
@@ -119,8 +121,8 @@ int GetChildAtIndex(sd_bus_message* call, void* userdata, sd_bus_error* error) {
 int GetChildren(sd_bus_message* call, void* userdata, sd_bus_error*) {
     AtspiBridge* bridge = ObjectOf(userdata).Bridge;
     return SendArrayReply(SdOf(userdata), call, "(so)",
-                          ObjectTree::ChildrenOf(ObjectOf(userdata).Control),
-                          [bridge](sd_bus_message* reply, vcl::TControl* child) {
+                          bridge->Objects().ChildrenOf(ObjectOf(userdata).Control),
+                          [bridge](sd_bus_message* reply, const vcl::TControl* child) {
                               return bridge->AppendReference(reply, child);
                           });
 }
@@ -128,7 +130,7 @@ int GetChildren(sd_bus_message* call, void* userdata, sd_bus_error*) {
 int GetIndexInParent(sd_bus_message* call, void* userdata, sd_bus_error*) {
     const AccessibleObject& object = ObjectOf(userdata);
     const std::int32_t index =
-        object.Control != nullptr ? ObjectTree::IndexInParent(*object.Control) : -1;
+        object.Control != nullptr ? object.Bridge->Objects().IndexInParent(*object.Control) : -1;
     return SdOf(userdata).sd_bus_reply_method_return(call, "i", index);
 }
 

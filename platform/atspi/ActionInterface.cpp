@@ -71,8 +71,8 @@ int DoAction(sd_bus_message* call, void* userdata, sd_bus_error*) {
         const std::string path = bridge->Objects().PathOf(object.Control);
         bridge->PostAction([bridge, path, index] {
             // The control may have gone meanwhile; then its path leads nowhere.
-            if (AccessibleObject* target = bridge->Objects().Find(path))
-                target->Control->DoAccessibleAction(index);
+            if (const AccessibleObject* target = bridge->Objects().Find(path))
+                bridge->Host().DoAction(*target->Control, index);
         });
     }
     return SdOf(userdata).sd_bus_reply_method_return(call, "b", int(accepted));

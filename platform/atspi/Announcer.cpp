@@ -1,9 +1,7 @@
 #include "atspi/Announcer.h"
 
 #include "atspi/Extents.h"
-#include "vcl/forms/TApplication.h"
 #include "vcl/forms/TForm.h"
-#include "vcl/forms/TScreen.h"
 
 #include <algorithm>
 
@@ -39,30 +37,14 @@ bool FollowedApart(vcl::AccessibleState state) {
     return state == vcl::AccessibleState::Active || state == vcl::AccessibleState::Focused;
 }
 
-// The form on the screen whose window has the keyboard focus, or null.
-const vcl::TForm* ActiveWindowForm() {
-    const vcl::TForm* form = vcl::Screen().ActiveForm();
-    return form != nullptr && form->IsShown() && form->IsActive() ? form : nullptr;
-}
-
 } // namespace
 
-std::vector<vcl::TForm*> ShownForms() {
-    std::vector<vcl::TForm*> shown;
-    if (vcl::Application != nullptr)
-        for (vcl::TForm* form : vcl::Application->Forms())
-            if (form->IsShown())
-                shown.push_back(form);
-    return shown;
-}
-
-Announcer::Announcer() {
-    if (vcl::Application != nullptr)
-        for (const vcl::TForm* form : vcl::Application->Forms()) {
-            Remember(*form);
-            form->ForEachControl([this](const vcl::TControl& c) { Remember(c); });
-        }
-    active_ = ActiveWindowForm();
+Announcer::Announcer(const BridgeHost& host) : host_(host) {
+    for (const vcl::TForm* form : host_.Forms()) {
+        Remember(*form);
+        form->ForEachControl([this](const vcl::TControl& c) { Remember(c); });
+    }
+    active_ = host_.ActiveWindowForm();
     focused_ = active_ != nullptr ? active_->ActiveControl() : nullptr;
 }
 
@@ -100,7 +82,7 @@ std::vector<AccessibleEvent> Announcer::Collect() {
     std::vector<AccessibleEvent> events;
     for (const auto& [control, shown] : std::exchange(pending_, {})) {
         if (shown) {
-            const std::vector<vcl::TForm*> forms = ShownForms();
+            const std::vector<const vcl::TForm*> forms = ShownForms(host_);
             const auto at = std::find(forms.begin(), forms.end(), control);
             AccessibleEvent added = Event(Kind::ChildAdded, nullptr);
             added.Child = control;
@@ -162,7 +144,7 @@ void Announcer::CompareText(const vcl::TControl& control, const Snapshot& known,
 }
 
 void Announcer::CompareFocus(std::vector<AccessibleEvent>& events) {
-    const vcl::TForm* active = ActiveWindowForm();
+    const vcl::TForm* active = host_.ActiveWindowForm();
     if (active != active_) {
         if (active_ != nullptr) {
             events.push_back(Event(Kind::Deactivated, active_));

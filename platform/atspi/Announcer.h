@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atspi/AccessibleEvent.h"
+#include "atspi/BridgeHost.h"
 #include "atspi/Snapshot.h"
 #include "vcl/accessibility/AccessibilityBridge.h"
 
@@ -22,8 +23,8 @@ namespace atspi {
 // old text went and the new one came; a caption changed says the new name.
 class Announcer {
 public:
-    // Takes what the application's forms show now as already known.
-    Announcer();
+    // Takes what the host's forms show now as already known.
+    explicit Announcer(const BridgeHost& host);
 
     void Note(const vcl::TControl& control, vcl::AccessibleChange change);
     void NoteFocus() { focusMoved_ = true; }
@@ -45,6 +46,7 @@ private:
                      std::vector<AccessibleEvent>& events);
     void CompareFocus(std::vector<AccessibleEvent>& events);
 
+    const BridgeHost& host_;
     std::map<const vcl::TControl*, Snapshot> known_;
     // Reported controls in the order they first changed, each with whether it was shown.
     std::vector<std::pair<const vcl::TControl*, bool>> pending_;
@@ -52,8 +54,5 @@ private:
     const vcl::TForm* active_ = nullptr;
     const vcl::TControl* focused_ = nullptr;
 };
-
-// The forms the application shows, as its accessible children, in the order they were made.
-std::vector<vcl::TForm*> ShownForms();
 
 } // namespace atspi

@@ -3,7 +3,6 @@
 #include "atspi/Interfaces.h"
 #include "vcl/Unicode.h"
 #include "vcl/controls/TControl.h"
-#include "vcl/forms/TApplication.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -82,25 +81,27 @@ Signal SignalOf(const AccessibleEvent& event) {
 
 } // namespace
 
-std::unique_ptr<AtspiBridge> AtspiBridge::Start(std::string name) {
+std::unique_ptr<AtspiBridge> AtspiBridge::Start(std::string name,
+                                                std::unique_ptr<BridgeHost> host) {
     const char* address = std::getenv("AT_SPI_BUS_ADDRESS");
     if ((address == nullptr || *address == '\0') && !SessionBusMayExist())
         return nullptr;
     std::unique_ptr<SdBus> sd = SdBus::Load();
     if (!sd)
         return nullptr;
-    std::unique_ptr<AtspiBridge> bridge(new AtspiBridge(std::move(sd), std::move(name)));
+    std::unique_ptr<AtspiBridge> bridge(
+        new AtspiBridge(std::move(sd), std::move(host), std::move(name)));
     const bool started =
         address != nullptr && *address != '\0' ? bridge->Connect(address) : bridge->AskSessionBus();
     return started ? std::move(bridge) : nullptr;
 }
 
-AtspiBridge::AtspiBridge(std::unique_ptr<SdBus> sd, std::string name)
-    : sd_(std::move(sd)), name_(std::move(name)), sessionBus_(nullptr, BusCloser{sd_.get()}),
-      bus_(nullptr, BusCloser{sd_.get()}), objects_(*this), keys_(*sd_, [](bool consumed) {
-          if (vcl::Application != nullptr)
-              vcl::Application->KeyDecided(consumed);
-      }) {}
+AtspiBridge::AtspiBridge(std::unique_ptr<SdBus> sd, std::unique_ptr<BridgeHost> host,
+                         std::string name)
+    : sd_(std::move(sd)), host_(std::move(host)), name_(std::move(name)),
+      sessionBus_(nullptr, BusCloser{sd_.get()}), bus_(nullptr, BusCloser{sd_.get()}),
+      objects_(*this, *host_), keys_(*sd_, [this](bool consumed) { host_->KeyDecided(consumed); }),
+      announcer_(*host_) {}
 
 AtspiBridge::~AtspiBridge() {
     CloseSession();
@@ -108,7 +109,7 @@ AtspiBridge::~AtspiBridge() {
 }
 
 bool AtspiBridge::Watch(const Bus& bus, std::unique_ptr<BusWatch>& watch) {
-    const wsi::WindowSystem& clock = vcl::Application->WindowSystem();
+    const wsi::WindowSystem& clock = host_->Clock();
     watch = std::make_unique<BusWatch>(
         *sd_, bus.get(), clock,
         [this, &watch] {
@@ -121,15 +122,15 @@ bool AtspiBridge::Watch(const Bus& bus, std::unique_ptr<BusWatch>& watch) {
         },
         [this] { return actionsWaiting_ < ActionsBound; });
     watch->GiveUpAt(clock.Now() + ConnectDeadline);
-    if (vcl::Application->AddWatch(*watch))
+    if (host_->AddWatch(*watch))
         return true;
     watch.reset();
     return false;
 }
 
 void AtspiBridge::Unwatch(std::unique_ptr<BusWatch>& watch) {
-    if (watch && vcl::Application != nullptr)
-        vcl::Application->RemoveWatch(*watch);
+    if (watch)
+        host_->RemoveWatch(*watch);
     watch.reset();
 }
 
@@ -247,7 +248,7 @@ void AtspiBridge::CloseAccessibilityBus() {
 }
 
 void AtspiBridge::Post(std::function<void()> call) {
-    vcl::Application->Post(std::move(call));
+    host_->Post(std::move(call));
 }
 
 void AtspiBridge::PostAction(std::function<void()> action) {
@@ -273,7 +274,7 @@ void AtspiBridge::Destroyed(const vcl::TControl& control) {
     if (announcedForms_.erase(&control) > 0 && MaySignal()) {
         // The form leaves the application: said now, while its path is still known.
         sd_bus_message* signal = nullptr;
-        const std::string path = objects_.PathOf(const_cast<vcl::TControl*>(&control));
+        const std::string path = objects_.PathOf(&control);
         if (sd_->sd_bus_message_new_signal(bus_.get(), &signal, ObjectTree::RootPath,
                                            "org.a11y.atspi.Event.Object", "ChildrenChanged") >= 0) {
             sd_->sd_bus_message_append(signal, "siiv", "remove", 0, 0, "(so)", uniqueName_.c_str(),
@@ -303,7 +304,7 @@ void AtspiBridge::DispatchEnded() {
 void AtspiBridge::Emit(const AccessibleEvent& event) {
     using Kind = AccessibleEvent::Kind;
     const Signal signal = SignalOf(event);
-    const std::string path = objects_.PathOf(const_cast<vcl::TControl*>(event.Source));
+    const std::string path = objects_.PathOf(event.Source);
     sd_bus_message* message = nullptr;
     if (sd_->sd_bus_message_new_signal(bus_.get(), &message, path.c_str(), signal.Interface,
                                        signal.Member) < 0)
@@ -320,7 +321,7 @@ void AtspiBridge::Emit(const AccessibleEvent& event) {
                                             r.Height());
     } else if (event.Type == Kind::ChildAdded) {
         announcedForms_.insert(event.Child);
-        const std::string child = objects_.PathOf(const_cast<vcl::TControl*>(event.Child));
+        const std::string child = objects_.PathOf(event.Child);
         result =
             sd_->sd_bus_message_append(message, "v", "(so)", uniqueName_.c_str(), child.c_str());
     } else if (event.Type == Kind::Activated || event.Type == Kind::Deactivated) {
@@ -335,7 +336,7 @@ void AtspiBridge::Emit(const AccessibleEvent& event) {
     sd_->sd_bus_message_unref(message);
 }
 
-int AtspiBridge::AppendReference(sd_bus_message* message, vcl::TControl* control) {
+int AtspiBridge::AppendReference(sd_bus_message* message, const vcl::TControl* control) {
     const std::string path = objects_.PathOf(control);
     return sd_->sd_bus_message_append(message, "(so)", uniqueName_.c_str(), path.c_str());
 }
@@ -348,12 +349,6 @@ int AtspiBridge::AppendParentOfRoot(sd_bus_message* message) {
 
 int AtspiBridge::AppendNullReference(sd_bus_message* message, const SdBus& sd) {
     return sd.sd_bus_message_append(message, "(so)", "", NullPath);
-}
-
-vcl::AccessibilityStarter AtspiStarter(std::string name) {
-    return [name = std::move(name)]() -> std::unique_ptr<vcl::AccessibilityBridge> {
-        return AtspiBridge::Start(name);
-    };
 }
 
 } // namespace atspi

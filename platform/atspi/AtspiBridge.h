@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atspi/Announcer.h"
+#include "atspi/BridgeHost.h"
 #include "atspi/BusWatch.h"
 #include "atspi/KeyForwarder.h"
 #include "atspi/ObjectTree.h"
@@ -28,9 +29,10 @@ public:
     // Actions asked for over the bus and not yet done; while this many wait, calls wait unread.
     static constexpr int ActionsBound = 16;
 
-    // Begins connecting for the application called `name`; null where there is no session bus
-    // and no accessibility bus address in the environment, or no sd-bus.
-    static std::unique_ptr<AtspiBridge> Start(std::string name);
+    // Begins connecting for the application called `name`, which `host` gives the bridge; null
+    // where there is no session bus and no accessibility bus address in the environment, or no
+    // sd-bus.
+    static std::unique_ptr<AtspiBridge> Start(std::string name, std::unique_ptr<BridgeHost> host);
     ~AtspiBridge() override;
     AtspiBridge(const AtspiBridge&) = delete;
     AtspiBridge& operator=(const AtspiBridge&) = delete;
@@ -43,6 +45,7 @@ public:
 
     // For the interfaces.
     const SdBus& Sd() const { return *sd_; }
+    BridgeHost& Host() { return *host_; }
     ObjectTree& Objects() { return objects_; }
     TextCache& Texts() { return texts_; }
     const std::string& Name() const { return name_; }
@@ -50,7 +53,7 @@ public:
     void SetId(std::int32_t id) { id_ = id; }
     // Appends the reference "(so)" of `control` (null: the application), of the application's
     // parent (the registry's desktop), or of no object.
-    int AppendReference(sd_bus_message* message, vcl::TControl* control);
+    int AppendReference(sd_bus_message* message, const vcl::TControl* control);
     int AppendParentOfRoot(sd_bus_message* message);
     static int AppendNullReference(sd_bus_message* message, const SdBus& sd);
     // Runs `call` from the loop, as a dispatch of its own.
@@ -68,7 +71,7 @@ private:
     };
     using Bus = std::unique_ptr<sd_bus, BusCloser>;
 
-    AtspiBridge(std::unique_ptr<SdBus> sd, std::string name);
+    AtspiBridge(std::unique_ptr<SdBus> sd, std::unique_ptr<BridgeHost> host, std::string name);
     bool AskSessionBus();
     bool Connect(const char* address);
     bool Watch(const Bus& bus, std::unique_ptr<BusWatch>& watch);
@@ -86,6 +89,7 @@ private:
     static int Embedded(sd_bus_message* reply, void* bridge, sd_bus_error* error);
 
     std::unique_ptr<SdBus> sd_;
+    std::unique_ptr<BridgeHost> host_;
     std::string name_;
     std::int32_t id_ = 0;
     Bus sessionBus_;
@@ -102,8 +106,5 @@ private:
     Announcer announcer_;
     std::set<const vcl::TControl*> announcedForms_;
 };
-
-// The starter the program gives the component library: a bridge for the executable `name`.
-vcl::AccessibilityStarter AtspiStarter(std::string name);
 
 } // namespace atspi

@@ -3,7 +3,6 @@
 #include "atspi/Interfaces.h"
 #include "atspi/MethodReply.h"
 #include "vcl/controls/TWinControl.h"
-#include "vcl/forms/TForm.h"
 
 #include <cstdint>
 
@@ -13,7 +12,7 @@ namespace {
 constexpr std::uint32_t WidgetLayer = 3;
 constexpr std::uint32_t WindowLayer = 7;
 
-vcl::TControl& ControlOf(void* userdata) {
+const vcl::TControl& ControlOf(void* userdata) {
     return *ObjectOf(userdata).Control;
 }
 
@@ -40,9 +39,9 @@ int GetAccessibleAtPoint(sd_bus_message* call, void* userdata, sd_bus_error*) {
     gdi::POINT point{};
     if (const int read = ReadPoint(call, userdata, point); read < 0)
         return read;
-    vcl::TControl& control = ControlOf(userdata);
-    vcl::TControl* hit = nullptr;
-    if (auto* container = dynamic_cast<vcl::TWinControl*>(&control);
+    const vcl::TControl& control = ControlOf(userdata);
+    const vcl::TControl* hit = nullptr;
+    if (const auto* container = dynamic_cast<const vcl::TWinControl*>(&control);
         container != nullptr && control.ClientRect().Contains(point.x, point.y)) {
         hit = container->ControlAtPos(point.x, point.y);
     }
@@ -86,12 +85,8 @@ int GetMDIZOrder(sd_bus_message* call, void* userdata, sd_bus_error*) {
 }
 
 int GrabFocus(sd_bus_message* call, void* userdata, sd_bus_error*) {
-    auto* control = dynamic_cast<vcl::TWinControl*>(&ControlOf(userdata));
-    vcl::TForm* form = control != nullptr ? vcl::GetParentForm(*control) : nullptr;
-    const bool can = form != nullptr && control != form && control->CanFocus();
-    if (can)
-        form->SetActiveControl(control);
-    return SdOf(userdata).sd_bus_reply_method_return(call, "b", int(can));
+    const bool focused = ObjectOf(userdata).Bridge->Host().GrabFocus(ControlOf(userdata));
+    return SdOf(userdata).sd_bus_reply_method_return(call, "b", int(focused));
 }
 
 int GetAlpha(sd_bus_message* call, void* userdata, sd_bus_error*) {

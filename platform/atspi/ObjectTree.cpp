@@ -1,6 +1,6 @@
 #include "atspi/ObjectTree.h"
 
-#include "atspi/Announcer.h"
+#include "atspi/BridgeHost.h"
 #include "vcl/controls/TWinControl.h"
 #include "vcl/forms/TForm.h"
 
@@ -9,9 +9,10 @@
 
 namespace atspi {
 
-ObjectTree::ObjectTree(AtspiBridge& bridge) : root_{&bridge, nullptr}, bridge_(bridge) {}
+ObjectTree::ObjectTree(AtspiBridge& bridge, const BridgeHost& host)
+    : root_{&bridge, nullptr}, bridge_(bridge), host_(host) {}
 
-std::string ObjectTree::PathOf(vcl::TControl* control) {
+std::string ObjectTree::PathOf(const vcl::TControl* control) {
     if (control == nullptr)
         return RootPath;
     auto [entry, added] = ids_.try_emplace(control, nextId_);
@@ -45,14 +46,14 @@ void ObjectTree::Forget(const vcl::TControl& control) {
     ids_.erase(found);
 }
 
-vcl::TControl* ObjectTree::ParentOf(const vcl::TControl* control) {
+const vcl::TControl* ObjectTree::ParentOf(const vcl::TControl* control) {
     return control != nullptr ? control->Parent() : nullptr;
 }
 
-std::vector<vcl::TControl*> ObjectTree::ChildrenOf(const vcl::TControl* control) {
-    std::vector<vcl::TControl*> children;
+std::vector<const vcl::TControl*> ObjectTree::ChildrenOf(const vcl::TControl* control) const {
+    std::vector<const vcl::TControl*> children;
     if (control == nullptr) {
-        for (vcl::TForm* form : ShownForms())
+        for (const vcl::TForm* form : ShownForms(host_))
             children.push_back(form);
     } else if (const auto* container = dynamic_cast<const vcl::TWinControl*>(control)) {
         for (int i = 0; i < container->ControlCount(); ++i)
@@ -61,8 +62,8 @@ std::vector<vcl::TControl*> ObjectTree::ChildrenOf(const vcl::TControl* control)
     return children;
 }
 
-int ObjectTree::IndexInParent(const vcl::TControl& control) {
-    const std::vector<vcl::TControl*> siblings = ChildrenOf(ParentOf(&control));
+int ObjectTree::IndexInParent(const vcl::TControl& control) const {
+    const std::vector<const vcl::TControl*> siblings = ChildrenOf(ParentOf(&control));
     const auto at = std::find(siblings.begin(), siblings.end(), &control);
     return at == siblings.end() ? -1 : int(at - siblings.begin());
 }

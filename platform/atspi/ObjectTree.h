@@ -14,11 +14,13 @@ class TControl;
 namespace atspi {
 
 class AtspiBridge;
+class BridgeHost;
 
-// One object on the bus: the application (no control) or a control.
+// One object on the bus: the application (no control) or a control, which the bridge reads;
+// what a client asks done to it goes back through the bridge's host.
 struct AccessibleObject {
     AtspiBridge* Bridge = nullptr;
-    vcl::TControl* Control = nullptr;
+    const vcl::TControl* Control = nullptr;
 };
 
 // The objects the bridge shows: the application at the root path, and each control under a
@@ -29,22 +31,24 @@ public:
     static constexpr const char* Prefix = "/org/a11y/atspi/accessible";
     static constexpr const char* RootPath = "/org/a11y/atspi/accessible/root";
 
-    explicit ObjectTree(AtspiBridge& bridge);
+    ObjectTree(AtspiBridge& bridge, const BridgeHost& host);
 
     // The path of `control`, or the root path for null.
-    std::string PathOf(vcl::TControl* control);
+    std::string PathOf(const vcl::TControl* control);
     // The object at `path`, or null.
     AccessibleObject* Find(std::string_view path);
     void Forget(const vcl::TControl& control);
 
-    static vcl::TControl* ParentOf(const vcl::TControl* control);
-    static std::vector<vcl::TControl*> ChildrenOf(const vcl::TControl* control);
+    static const vcl::TControl* ParentOf(const vcl::TControl* control);
+    // The children of `control`, or the application's (its shown forms) for null.
+    std::vector<const vcl::TControl*> ChildrenOf(const vcl::TControl* control) const;
     // The index of `control` among its parent's children, or -1.
-    static int IndexInParent(const vcl::TControl& control);
+    int IndexInParent(const vcl::TControl& control) const;
 
 private:
     AccessibleObject root_;
     AtspiBridge& bridge_;
+    const BridgeHost& host_;
     std::uint32_t nextId_ = 1;
     std::map<const vcl::TControl*, std::uint32_t> ids_;
     std::map<std::uint32_t, std::unique_ptr<AccessibleObject>> objects_;

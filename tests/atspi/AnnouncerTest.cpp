@@ -2,6 +2,7 @@
 // changed, once per dispatch.
 #include "atspi/Announcer.h"
 
+#include "atspi/ApplicationHost.h"
 #include "support/ProgramFixture.h"
 #include "support/SampleText.h"
 
@@ -34,7 +35,8 @@ public:
     std::vector<AccessibleEvent> Said;
 
 private:
-    atspi::Announcer announcer_;
+    atspi::ApplicationHost host_{*vcl::Application};
+    atspi::Announcer announcer_{host_};
 };
 
 class AnnouncerTest : public ProgramFixture {
