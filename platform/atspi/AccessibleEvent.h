@@ -23,7 +23,8 @@ struct AccessibleEvent {
         Focused,
         Activated,          // a form became the active window
         Deactivated,        // a form is no longer the active window
-        ChildAdded,         // Child joined the application at Offset
+        ChildAdded,         // Child joined Source (null: the application) at Offset
+        ChildRemoved,       // Child, at Offset, left Source
         NameChanged,        // to Text
         DescriptionChanged, // to Text
     };

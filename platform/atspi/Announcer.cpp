@@ -4,6 +4,7 @@
 #include "vcl/forms/TForm.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace atspi {
 namespace {
@@ -28,6 +29,14 @@ AccessibleEvent PropertyEvent(Kind type, const vcl::TControl* source,
                               const vcl::UnicodeString& value) {
     AccessibleEvent event = Event(type, source);
     event.Text = vcl::Utf16ToUtf32(value);
+    return event;
+}
+
+AccessibleEvent ChildEvent(Kind type, const vcl::TControl* parent, const vcl::TControl* child,
+                           std::ptrdiff_t index) {
+    AccessibleEvent event = Event(type, parent);
+    event.Child = child;
+    event.Offset = int(index);
     return event;
 }
 
@@ -84,21 +93,20 @@ std::vector<AccessibleEvent> Announcer::Collect() {
         if (shown) {
             const std::vector<const vcl::TForm*> forms = ShownForms(host_);
             const auto at = std::find(forms.begin(), forms.end(), control);
-            AccessibleEvent added = Event(Kind::ChildAdded, nullptr);
-            added.Child = control;
-            added.Offset = int(at - forms.begin());
-            events.push_back(added);
+            events.push_back(ChildEvent(Kind::ChildAdded, nullptr, control, at - forms.begin()));
             events.push_back(StateEvent(control, "showing", true));
+            // What a window shows when it comes is told by its activation, not as changes.
+            Remember(*control);
+            continue;
         }
-        Compare(*control, shown, events);
+        Compare(*control, events);
     }
     if (std::exchange(focusMoved_, false))
         CompareFocus(events);
     return events;
 }
 
-void Announcer::Compare(const vcl::TControl& control, bool shown,
-                        std::vector<AccessibleEvent>& events) {
+void Announcer::Compare(const vcl::TControl& control, std::vector<AccessibleEvent>& events) {
     Snapshot now = SnapshotOf(control);
     const auto [entry, firstSight] = known_.try_emplace(&control, now);
     if (firstSight)
@@ -109,15 +117,28 @@ void Announcer::Compare(const vcl::TControl& control, bool shown,
     if (now.Description != known.Description)
         events.push_back(PropertyEvent(Kind::DescriptionChanged, &control, now.Description));
     for (const auto& [state, on] : ChangedStates(known.States, now.States))
-        if (!FollowedApart(state) && !(shown && state == vcl::AccessibleState::Showing))
+        if (!FollowedApart(state))
             events.push_back(StateEvent(&control, StateName(state), on));
     CompareText(control, known, now, events);
+    CompareChildren(control, known, now, events);
     if (now.Bounds != known.Bounds) {
         AccessibleEvent changed = Event(Kind::BoundsChanged, &control);
         changed.Bounds = ExtentsOf(control, CoordType::Screen);
         events.push_back(changed);
     }
     known = std::move(now);
+}
+
+void Announcer::CompareChildren(const vcl::TControl& control, const Snapshot& known,
+                                const Snapshot& now, std::vector<AccessibleEvent>& events) {
+    for (std::size_t i = 0; i < known.Children.size(); ++i)
+        if (std::find(now.Children.begin(), now.Children.end(), known.Children[i]) ==
+            now.Children.end())
+            events.push_back(ChildEvent(Kind::ChildRemoved, &control, known.Children[i], i));
+    for (std::size_t i = 0; i < now.Children.size(); ++i)
+        if (std::find(known.Children.begin(), known.Children.end(), now.Children[i]) ==
+            known.Children.end())
+            events.push_back(ChildEvent(Kind::ChildAdded, &control, now.Children[i], i));
 }
 
 void Announcer::CompareText(const vcl::TControl& control, const Snapshot& known,

@@ -17,10 +17,10 @@ namespace atspi {
 
 // Turns the component library's reports of change into what assistive technology is told: it
 // gathers them during a dispatch and, when the dispatch ends, compares a whole snapshot of each
-// reported control (name, description, states, text, caret, bounds) with the one last said, so
-// that only real changes are announced, whatever kind of change was reported. A strip rebuilt
-// with the same glyphs in other colours says nothing; rebuilt with other glyphs it says that the
-// old text went and the new one came; a caption changed says the new name.
+// reported control (name, description, states, text, caret, bounds, children) with the one last
+// said, so that only real changes are announced, whatever kind of change was reported. A strip
+// rebuilt with the same glyphs in other colours says nothing; rebuilt with other glyphs it says
+// that the old text went and the new one came; a caption changed says the new name.
 class Announcer {
 public:
     // Takes what the host's forms show now as already known.
@@ -39,9 +39,11 @@ public:
 private:
     void Remember(const vcl::TControl& control);
     // Says what differs between what was last said of `control` and what it shows now. A control
-    // made since the bridge started is taken as it is when first reported: what a new window
-    // shows is told by its activation, not as changes.
-    void Compare(const vcl::TControl& control, bool shown, std::vector<AccessibleEvent>& events);
+    // made since the bridge started is taken as it is when first reported, and a form as it is
+    // when shown: what a new window shows is told by its activation, not as changes.
+    void Compare(const vcl::TControl& control, std::vector<AccessibleEvent>& events);
+    void CompareChildren(const vcl::TControl& control, const Snapshot& known, const Snapshot& now,
+                         std::vector<AccessibleEvent>& events);
     void CompareText(const vcl::TControl& control, const Snapshot& known, const Snapshot& now,
                      std::vector<AccessibleEvent>& events);
     void CompareFocus(std::vector<AccessibleEvent>& events);

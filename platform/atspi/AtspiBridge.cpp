@@ -71,6 +71,8 @@ Signal SignalOf(const AccessibleEvent& event) {
         return {"org.a11y.atspi.Event.Window", "Deactivate", "", 0, 0};
     case Kind::ChildAdded:
         return {"org.a11y.atspi.Event.Object", "ChildrenChanged", "add", event.Offset, 0};
+    case Kind::ChildRemoved:
+        return {"org.a11y.atspi.Event.Object", "ChildrenChanged", "remove", event.Offset, 0};
     case Kind::NameChanged:
         return {"org.a11y.atspi.Event.Object", "PropertyChange", "accessible-name", 0, 0};
     case Kind::DescriptionChanged:
@@ -284,6 +286,9 @@ void AtspiBridge::Destroyed(const vcl::TControl& control) {
             sd_->sd_bus_message_unref(signal);
         }
     }
+    // A control that leaves its parent is told gone at the end of the dispatch, by the path it had.
+    if (control.Parent() != nullptr)
+        left_[&control] = objects_.PathOf(&control);
     objects_.Forget(control);
 }
 
@@ -299,6 +304,12 @@ void AtspiBridge::DispatchEnded() {
     for (const AccessibleEvent& event : announcer_.Collect())
         if (MaySignal() && !uniqueName_.empty())
             Emit(event);
+    left_.clear();
+}
+
+std::string AtspiBridge::ChildPath(const vcl::TControl& child) {
+    const auto left = left_.find(&child);
+    return left != left_.end() ? left->second : objects_.PathOf(&child);
 }
 
 void AtspiBridge::Emit(const AccessibleEvent& event) {
@@ -319,9 +330,10 @@ void AtspiBridge::Emit(const AccessibleEvent& event) {
         const gdi::RECT& r = event.Bounds;
         result = sd_->sd_bus_message_append(message, "v", "(iiii)", r.left, r.top, r.Width(),
                                             r.Height());
-    } else if (event.Type == Kind::ChildAdded) {
-        announcedForms_.insert(event.Child);
-        const std::string child = objects_.PathOf(event.Child);
+    } else if (event.Type == Kind::ChildAdded || event.Type == Kind::ChildRemoved) {
+        if (event.Type == Kind::ChildAdded && event.Source == nullptr)
+            announcedForms_.insert(event.Child);
+        const std::string child = ChildPath(*event.Child);
         result =
             sd_->sd_bus_message_append(message, "v", "(so)", uniqueName_.c_str(), child.c_str());
     } else if (event.Type == Kind::Activated || event.Type == Kind::Deactivated) {

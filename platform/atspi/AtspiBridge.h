@@ -9,6 +9,7 @@
 #include "atspi/TextCache.h"
 #include "vcl/accessibility/AccessibilityBridge.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -83,6 +84,8 @@ private:
     // Whether a signal may be queued: the bus is there and reads what it is sent.
     bool MaySignal() const;
     void Emit(const AccessibleEvent& event);
+    // The path of `child` in a children-changed event, destroyed since or not.
+    std::string ChildPath(const vcl::TControl& child);
 
     static int AddressArrived(sd_bus_message* reply, void* bridge, sd_bus_error* error);
     static int Greeted(sd_bus_message* message, void* bridge, sd_bus_error* error);
@@ -105,6 +108,9 @@ private:
     int actionsWaiting_ = 0;
     Announcer announcer_;
     std::set<const vcl::TControl*> announcedForms_;
+    // The paths of controls destroyed in this dispatch while in a parent; only their addresses
+    // are left to compare.
+    std::map<const vcl::TControl*, std::string> left_;
 };
 
 } // namespace atspi

@@ -1,7 +1,7 @@
 #include "atspi/Snapshot.h"
 
 #include "atspi/Extents.h"
-#include "vcl/controls/TControl.h"
+#include "vcl/controls/TWinControl.h"
 
 namespace atspi {
 
@@ -16,6 +16,9 @@ Snapshot SnapshotOf(const vcl::TControl& control) {
         snapshot.Caret = text->Caret;
     }
     snapshot.Bounds = ExtentsOf(control, CoordType::Window);
+    if (const auto* container = dynamic_cast<const vcl::TWinControl*>(&control))
+        for (int i = 0; i < container->ControlCount(); ++i)
+            snapshot.Children.push_back(container->Controls(i));
     return snapshot;
 }
 

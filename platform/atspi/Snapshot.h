@@ -24,6 +24,8 @@ struct Snapshot {
     int Caret = -1;
     // In the window's coordinates, which a move of the window on the screen leaves alone.
     gdi::RECT Bounds{};
+    // Compared, never followed: a child destroyed since leaves its address here.
+    std::vector<const vcl::TControl*> Children;
 
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };

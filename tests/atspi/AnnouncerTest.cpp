@@ -5,6 +5,8 @@
 #include "atspi/ApplicationHost.h"
 #include "support/ProgramFixture.h"
 #include "support/SampleText.h"
+#include "vcl/controls/TButton.h"
+#include "vcl/controls/TLabel.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -176,6 +178,34 @@ TEST_F(AnnouncerTest, ACaptionOrVisibilityChangedAfterStartSaysItsChangeAndNothi
             EXPECT_EQ(bridge_->Said.front().Text, c.Name);
         }
     }
+}
+
+TEST_F(AnnouncerTest, AControlJoiningOrLeavingAFormAfterStartSaysItsPlaceAmongTheChildren) {
+    const int count = Form1->ControlCount();
+    auto label = std::make_unique<vcl::TLabel>(nullptr);
+    const vcl::TControl* added = label.get();
+    vcl::Application->Post([&] { label->SetParent(Form1); });
+    Settle();
+    ASSERT_EQ(Kinds(), std::vector<Kind>{Kind::ChildAdded});
+    EXPECT_EQ(bridge_->Said.front().Source, Form1);
+    EXPECT_EQ(bridge_->Said.front().Child, added);
+    EXPECT_EQ(bridge_->Said.front().Offset, count);
+
+    bridge_->Said.clear();
+    vcl::Application->Post([&] { label.reset(); });
+    Settle();
+    ASSERT_EQ(Kinds(), std::vector<Kind>{Kind::ChildRemoved});
+    EXPECT_EQ(bridge_->Said.front().Source, Form1);
+    EXPECT_EQ(bridge_->Said.front().Child, added) << "compared by its address alone";
+    EXPECT_EQ(bridge_->Said.front().Offset, count);
+
+    bridge_->Said.clear();
+    auto dialog = std::make_unique<vcl::TForm>(nullptr);
+    vcl::Application->Post([&] { (new vcl::TButton(dialog.get()))->SetParent(dialog.get()); });
+    Settle();
+    vcl::Application->Post([&] { dialog.reset(); });
+    Settle();
+    EXPECT_TRUE(bridge_->Said.empty()) << "a form that goes takes its children without a word";
 }
 
 TEST_F(AnnouncerTest, AModalFormIsAddedAndActivatedWithItsFocusAndFormOneGetsItBackAfter) {

@@ -16,6 +16,7 @@ enum class AccessibleChange : std::uint8_t {
     Bounds,    // its place or size
     Shown,     // a form was shown
     Described, // its name, description or states
+    Children,  // a child control joined or left it
 };
 
 // What becomes of a key offered to assistive technology before the forms see it: it goes on,

@@ -52,12 +52,14 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent_ != nullptr) {
         Invalidate();
         parent_->RemoveControl(this);
+        NotifyAccessibility(*parent_, AccessibleChange::Children);
     }
     parent_ = parent;
     if (parent_ != nullptr) {
         parent_->InsertControl(this);
         ParentFontChanged();
         Invalidate();
+        NotifyAccessibility(*parent_, AccessibleChange::Children);
     }
 }
 
