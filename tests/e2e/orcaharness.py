@@ -34,6 +34,8 @@ import x11harness
 TIMEOUT = 30.0
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(\[?\{.*\}\]?)?$")
 READY = "Screen reader on."
+# Orca's last step in starting, in its debug file.
+STARTED = "ORCA: Starting registry"
 XFWM4 = ["xfwm4", "--compositor=off", "--sm-client-disable"]
 # Openbox keeps the stacking list (_NET_CLIENT_LIST_STACKING) that Orca's mouse review finds
 # windows by; xfwm4 4.18 on Xvfb leaves it unset.
@@ -130,6 +132,15 @@ class ScreenReader(x11harness.Started):
         self._orca = self._spawn(alone + ["orca", f"--debug-file={self._record.path}",
                                           f"--user-prefs={self._preferences()}"])
         self.wait_for_speech([READY])
+        self.x.wait_until(self._started, "Orca to finish starting", self.timeout)
+        # A window mapped while Orca starts has been left without the focus now and then, a
+        # GTK window's as often as the program's: Orca changes the keymap as it starts (its
+        # modifier key), which the window manager answers by grabbing its shortcuts anew. Once
+        # the window manager has answered a request made after Orca started, it has not.
+        self.x.wait_for_window_manager()
+
+    def _started(self):
+        return any(STARTED in line for line in self._record.lines())
 
     @staticmethod
     def _alone():
