@@ -307,9 +307,9 @@ void AtspiBridge::DispatchEnded() {
     left_.clear();
 }
 
-std::string AtspiBridge::ChildPath(const vcl::TControl& child) {
-    const auto left = left_.find(&child);
-    return left != left_.end() ? left->second : objects_.PathOf(&child);
+std::string AtspiBridge::ChildPath(const vcl::TControl* child) {
+    const auto left = left_.find(child);
+    return left != left_.end() ? left->second : objects_.PathOf(child);
 }
 
 void AtspiBridge::Emit(const AccessibleEvent& event) {
@@ -333,7 +333,7 @@ void AtspiBridge::Emit(const AccessibleEvent& event) {
     } else if (event.Type == Kind::ChildAdded || event.Type == Kind::ChildRemoved) {
         if (event.Type == Kind::ChildAdded && event.Source == nullptr)
             announcedForms_.insert(event.Child);
-        const std::string child = ChildPath(*event.Child);
+        const std::string child = ChildPath(event.Child);
         result =
             sd_->sd_bus_message_append(message, "v", "(so)", uniqueName_.c_str(), child.c_str());
     } else if (event.Type == Kind::Activated || event.Type == Kind::Deactivated) {

@@ -84,8 +84,9 @@ private:
     // Whether a signal may be queued: the bus is there and reads what it is sent.
     bool MaySignal() const;
     void Emit(const AccessibleEvent& event);
-    // The path of `child` in a children-changed event, destroyed since or not.
-    std::string ChildPath(const vcl::TControl& child);
+    // The path of `child` in a children-changed event, destroyed since or not: only its address
+    // is used.
+    std::string ChildPath(const vcl::TControl* child);
 
     static int AddressArrived(sd_bus_message* reply, void* bridge, sd_bus_error* error);
     static int Greeted(sd_bus_message* message, void* bridge, sd_bus_error* error);
