@@ -718,7 +718,9 @@ def text_section(table, build, args):
         table.section(f"10. a {LONG_TEXT / 1e6:.1f} MB text read over the accessibility bus: "
                       "program CPU per call (wall time); one text against two read in turn")
         for method, what in (("GetTextRange", "GetText(i, i + 10)"),
-                             ("GetCharacterAtOffset", "GetCharacterAtOffset(i)")):
+                             ("GetCharacterAtOffset", "GetCharacterAtOffset(i)"),
+                             ("GetWordAtOffset", "GetTextAtOffset(i, word start)"),
+                             ("GetSentenceAtOffset", "GetTextAtOffset(i, sentence start)")):
             one, two = [], []
             for _ in range(args.idle_rounds):
                 one.append(text_reads(x, bus, argv, method, 1, seconds))

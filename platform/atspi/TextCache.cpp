@@ -5,17 +5,29 @@
 namespace atspi {
 
 const vcl::AccessibleText* TextCache::Of(const vcl::TControl& control) {
+    const Kept* kept = Load(control);
+    return kept != nullptr ? &kept->Text : nullptr;
+}
+
+TextPieces* TextCache::PiecesOf(const vcl::TControl& control) {
+    Kept* kept = Load(control);
+    return kept != nullptr ? &kept->Pieces : nullptr;
+}
+
+TextCache::Kept* TextCache::Load(const vcl::TControl& control) {
     if (control_ != &control) {
-        text_ = control.AccessibleContent();
+        kept_.reset();
+        if (std::optional<vcl::AccessibleText> text = control.AccessibleContent())
+            kept_.emplace(std::move(*text));
         control_ = &control;
     }
-    return text_ ? &*text_ : nullptr;
+    return kept_ ? &*kept_ : nullptr;
 }
 
 void TextCache::Forget(const vcl::TControl& control) {
     if (control_ == &control) {
         control_ = nullptr;
-        text_.reset();
+        kept_.reset();
     }
 }
 

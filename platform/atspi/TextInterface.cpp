@@ -1,6 +1,7 @@
 // org.a11y.atspi.Text: the characters a control shows, their boxes and the caret.
 #include "atspi/Extents.h"
 #include "atspi/Interfaces.h"
+#include "atspi/TextPieces.h"
 #include "atspi/TextQueries.h"
 #include "vcl/Unicode.h"
 #include "vcl/controls/TControl.h"
@@ -42,8 +43,18 @@ int GetText(sd_bus_message* call, void* userdata, sd_bus_error*) {
     return SdOf(userdata).sd_bus_reply_method_return(call, "s", text.c_str());
 }
 
+// The pieces of the object's text; sd-bus calls these only for an object whose text the cache
+// holds, as for TextOf.
+TextPieces& PiecesOf(void* userdata) {
+    static const std::u32string nothing;
+    static TextPieces none(nothing);
+    const AccessibleObject& object = ObjectOf(userdata);
+    TextPieces* pieces = object.Bridge->Texts().PiecesOf(*object.Control);
+    return pieces != nullptr ? *pieces : none;
+}
+
 // The piece of text near an offset, for GetText{Before,At,After}Offset and GetStringAtOffset.
-using PieceFinder = TextRange (*)(const std::u32string&, int, Unit);
+using PieceFinder = TextRange (TextPieces::*)(int, Unit);
 
 int ReplyPiece(sd_bus_message* call, void* userdata, PieceFinder find,
                Unit (*unitOf)(std::uint32_t)) {
@@ -51,27 +62,26 @@ int ReplyPiece(sd_bus_message* call, void* userdata, PieceFinder find,
     std::uint32_t kind = 0;
     if (const int read = SdOf(userdata).sd_bus_message_read(call, "iu", &offset, &kind); read < 0)
         return read;
-    const std::u32string& characters = TextOf(userdata).Characters;
-    const TextRange range = find(characters, offset, unitOf(kind));
-    const std::string text = Utf8(Slice(characters, range.Start, range.End));
+    const TextRange range = (PiecesOf(userdata).*find)(offset, unitOf(kind));
+    const std::string text = Utf8(Slice(TextOf(userdata).Characters, range.Start, range.End));
     return SdOf(userdata).sd_bus_reply_method_return(call, "sii", text.c_str(), range.Start,
                                                      range.End);
 }
 
 int GetTextBeforeOffset(sd_bus_message* call, void* userdata, sd_bus_error*) {
-    return ReplyPiece(call, userdata, PieceBefore, UnitOfBoundary);
+    return ReplyPiece(call, userdata, &TextPieces::Before, UnitOfBoundary);
 }
 
 int GetTextAtOffset(sd_bus_message* call, void* userdata, sd_bus_error*) {
-    return ReplyPiece(call, userdata, PieceAt, UnitOfBoundary);
+    return ReplyPiece(call, userdata, &TextPieces::At, UnitOfBoundary);
 }
 
 int GetTextAfterOffset(sd_bus_message* call, void* userdata, sd_bus_error*) {
-    return ReplyPiece(call, userdata, PieceAfter, UnitOfBoundary);
+    return ReplyPiece(call, userdata, &TextPieces::After, UnitOfBoundary);
 }
 
 int GetStringAtOffset(sd_bus_message* call, void* userdata, sd_bus_error*) {
-    return ReplyPiece(call, userdata, PieceAt, UnitOfGranularity);
+    return ReplyPiece(call, userdata, &TextPieces::At, UnitOfGranularity);
 }
 
 int GetCharacterAtOffset(sd_bus_message* call, void* userdata, sd_bus_error*) {

@@ -18,22 +18,15 @@ struct TextRange {
 // How AT-SPI cuts text into pieces: its boundary types (character, word start and end,
 // sentence start and end, line start and end) and granularities (character, word, sentence,
 // line, paragraph). Text here is one line, so lines and paragraphs are the whole text; words
-// and sentences are those of TextBoundaries. A piece by starts runs from one start to the next
-// and takes in what lies between, as the white space or mark after a word; a piece by ends
-// runs from one end to the next, and past the last end lies an empty piece.
+// and sentences are those of TextBoundaries, cut by TextPieces. A piece by starts runs from one
+// start to the next and takes in what lies between, as the white space or mark after a word; a
+// piece by ends runs from one end to the next, and past the last end lies an empty piece.
 enum class Unit : std::uint8_t { Character, WordStart, WordEnd, SentenceStart, SentenceEnd, Whole };
 Unit UnitOfBoundary(std::uint32_t boundaryType);
 Unit UnitOfGranularity(std::uint32_t granularity);
 
 // The characters from `start` to `end` (-1: to the end), both clamped to the text.
 std::u32string Slice(const std::u32string& text, int start, int end);
-// The piece that holds `offset` (the last one for the end of the text), the one before it and
-// the one after it. Before the first piece lies the empty range at the start, after the last
-// the one at the end; an offset outside the text has the empty range at the start for all.
-TextRange PieceAt(const std::u32string& text, int offset, Unit unit);
-TextRange PieceBefore(const std::u32string& text, int offset, Unit unit);
-TextRange PieceAfter(const std::u32string& text, int offset, Unit unit);
-
 // The character whose box holds the point, or -1.
 int OffsetAtPoint(const vcl::AccessibleText& text, gdi::POINT point);
 // The box of the character at `offset`, or an empty one; the boxes from `start` to `end` together.

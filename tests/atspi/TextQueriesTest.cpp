@@ -1,6 +1,7 @@
 #include "atspi/TextQueries.h"
 
 #include "atspi/TextBoundaries.h"
+#include "atspi/TextPieces.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -45,10 +46,28 @@ TEST(TextQueriesTest, PiecesAroundAnOffsetByCharacterWordSentenceAndWholeText) {
         {U"ab", 3, Unit::Whole, {}, {}, {}},
     };
     for (const PieceCase& c : cases) {
-        EXPECT_EQ(atspi::PieceBefore(c.Text, c.Offset, c.Of), c.Before) << c.Offset;
-        EXPECT_EQ(atspi::PieceAt(c.Text, c.Offset, c.Of), c.At) << c.Offset;
-        EXPECT_EQ(atspi::PieceAfter(c.Text, c.Offset, c.Of), c.After) << c.Offset;
+        atspi::TextPieces pieces(c.Text);
+        EXPECT_EQ(pieces.Before(c.Offset, c.Of), c.Before) << c.Offset;
+        EXPECT_EQ(pieces.At(c.Offset, c.Of), c.At) << c.Offset;
+        EXPECT_EQ(pieces.After(c.Offset, c.Of), c.After) << c.Offset;
     }
+}
+
+// The pieces are cut once per unit and kept: asked again, in any order of units and offsets,
+// they answer as pieces that were never asked before.
+TEST(TextQueriesTest, PiecesAskedAgainAnswerAsFreshOnes) {
+    const std::u32string text = U"Pi is 3.14. So?  Yes " + Sample;
+    const std::vector<Unit> units = {Unit::SentenceEnd, Unit::WordStart,     Unit::Whole,
+                                     Unit::WordEnd,     Unit::SentenceStart, Unit::Character};
+    atspi::TextPieces kept(text);
+    for (int round = 0; round < 2; ++round)
+        for (Unit unit : units)
+            for (int offset = int(text.size()) + 1; offset >= -1; --offset) {
+                atspi::TextPieces fresh(text);
+                EXPECT_EQ(kept.Before(offset, unit), fresh.Before(offset, unit)) << offset;
+                EXPECT_EQ(kept.At(offset, unit), fresh.At(offset, unit)) << offset;
+                EXPECT_EQ(kept.After(offset, unit), fresh.After(offset, unit)) << offset;
+            }
 }
 
 TEST(TextQueriesTest, BoundaryTypesAndGranularitiesMapToUnits) {

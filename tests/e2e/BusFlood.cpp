@@ -2,7 +2,8 @@
 // application answers, keeping many of them in flight. Not part of the product.
 // Usage: bus_flood <accessibility bus address> <application name> <method> <seconds> [objects]
 // The methods: GetText (the whole text), GetTextRange (ten characters at offsets spread over
-// the text), GetCharacterAtOffset (at such offsets), DoAction, Contains.
+// the text), GetCharacterAtOffset (at such offsets), GetWordAtOffset and GetSentenceAtOffset
+// (GetTextAtOffset by a word's or a sentence's start, at such offsets), DoAction, Contains.
 // The first object of the application, depth first, with the interface the method needs is the
 // target; with a number of objects, the calls go to the first ones in turn. Prints
 // "calls <answered> errors <error replies>" at the end. With 0 seconds it makes one call and
@@ -143,6 +144,11 @@ std::int32_t NextOffset(const Flood& flood) {
     return std::int32_t(flood.Sent / long(flood.Targets.size()) * Stride % room);
 }
 
+// AT-SPI's boundary types: a word's start, a sentence's start.
+std::uint32_t BoundaryOf(std::string_view method) {
+    return method == "GetWordAtOffset" ? 1u : 3u;
+}
+
 int Send(Flood& flood) {
     const Reference& target = flood.Targets[std::size_t(flood.Sent) % flood.Targets.size()];
     const char* name = target.Name.c_str();
@@ -158,6 +164,10 @@ int Send(Flood& flood) {
     else if (flood.Method == "GetCharacterAtOffset")
         sent = sd_bus_call_method_async(flood.Bus, nullptr, name, path, "org.a11y.atspi.Text",
                                         "GetCharacterAtOffset", Answered, &flood, "i", offset);
+    else if (flood.Method == "GetWordAtOffset" || flood.Method == "GetSentenceAtOffset")
+        sent = sd_bus_call_method_async(flood.Bus, nullptr, name, path, "org.a11y.atspi.Text",
+                                        "GetTextAtOffset", Answered, &flood, "iu", offset,
+                                        BoundaryOf(flood.Method));
     else if (flood.Method == "DoAction")
         sent = sd_bus_call_method_async(flood.Bus, nullptr, name, path, "org.a11y.atspi.Action",
                                         "DoAction", Answered, &flood, "i", 0);
@@ -196,7 +206,8 @@ int AnswerOnce(Flood& flood) {
 }
 
 const char* InterfaceFor(std::string_view method) {
-    if (method == "GetText" || method == "GetTextRange" || method == "GetCharacterAtOffset")
+    if (method == "GetText" || method == "GetTextRange" || method == "GetCharacterAtOffset" ||
+        method == "GetWordAtOffset" || method == "GetSentenceAtOffset")
         return "org.a11y.atspi.Text";
     if (method == "DoAction")
         return "org.a11y.atspi.Action";
@@ -212,7 +223,8 @@ int main(int argc, char** argv) {
     if (argc < 5 || argc > 6 || InterfaceFor(argv[3]) == nullptr || objects < 1) {
         std::fprintf(stderr,
                      "usage: %s <address> <application> GetText|GetTextRange|"
-                     "GetCharacterAtOffset|DoAction|Contains <seconds> [objects]\n",
+                     "GetCharacterAtOffset|GetWordAtOffset|GetSentenceAtOffset|DoAction|Contains "
+                     "<seconds> [objects]\n",
                      argv[0]);
         return 2;
     }
