@@ -129,7 +129,7 @@ def i3(directory):
 
 def xfwm4(_directory):
     needs.programs("xfwm4", "dbus-run-session")
-    # Its settings come from xfconf, over a session bus.
+    # Its settings come from xfconf, over a bus of its own.
     return ["dbus-run-session", "--", "xfwm4", "--sm-client-disable"]
 
 

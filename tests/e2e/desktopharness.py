@@ -75,10 +75,10 @@ class Compositor(DisplayServer):
             raise HarnessError(f"{error}; it said: {self._compositor.stderr()[-2000:]}") from None
 
     def start_services(self, env):
-        """Starts what the compositor needs of the session before it starts itself."""
+        """Starts the user services the compositor needs before it starts itself."""
 
     def start_service(self, argv, env, socket=None):
-        """Starts a session service as the compositor's user and waits for its `socket`."""
+        """Starts a user service as the compositor's user and waits for its `socket`."""
         service = Program(self._prefix + argv, env)
         self._services.append(service)
         if not socket:
@@ -139,8 +139,8 @@ class Compositor(DisplayServer):
 
 
 class Mutter(Compositor):
-    """GNOME's compositor: it leaves decorations to its clients. With `screen`, the session has
-    pipewire (and its session manager) as GNOME's has, and `screen` is the monitor as mutter's
+    """GNOME's compositor: it leaves decorations to its clients. With `screen`, the desktop has
+    pipewire (and wireplumber, which links its streams) as GNOME's has, and `screen` is the monitor as mutter's
     screen cast shows it, with a pointer to move."""
 
     PROGRAM = "mutter"
@@ -169,7 +169,7 @@ class Mutter(Compositor):
     def start_services(self, env):
         if self._wants_screen:
             self.start_service(["pipewire"], env, "pipewire-0")
-            # The session manager links the casts' streams to their readers; a reader waits
+            # wireplumber links the casts' streams to their readers; a reader waits
             # for the link, so nothing waits for it here.
             self.start_service(["wireplumber"], env)
 
@@ -182,7 +182,7 @@ class Mutter(Compositor):
 
 class MutterScreen:
     """mutter's monitor through its remote-desktop API: a screen cast of the monitor with the
-    cursor drawn in, read through pipewire, and the pointer of the same session. mutter moves
+    cursor drawn in, read through pipewire, and the pointer of the same remote desktop. mutter moves
     the pointer to absolute positions only within a running screen-cast stream (they are given
     in its coordinates), so the cast is started before any input is sent. Both end with the
     connection to the bus."""
@@ -203,11 +203,12 @@ class MutterScreen:
         # mutter opens its socket before it takes its names on the bus.
         wait_until(lambda: all(self._owned(name) for name in (self.REMOTE, self.CAST)),
                    "mutter's names on the bus", timeout)
-        self._session = self._call(self.REMOTE, "/org/gnome/Mutter/RemoteDesktop",
+        self._desktop_path = self._call(self.REMOTE, "/org/gnome/Mutter/RemoteDesktop",
                                    self.REMOTE, "CreateSession")[0]
-        session_id = self._call(self.REMOTE, self._session, "org.freedesktop.DBus.Properties",
+        remote_id = self._call(self.REMOTE, self._desktop_path,
+                               "org.freedesktop.DBus.Properties",
                                 "Get", ("(ss)", (f"{self.REMOTE}.Session", "SessionId")))[0]
-        joined = {"remote-desktop-session-id": GLib.Variant("s", session_id)}
+        joined = {"remote-desktop-session-id": GLib.Variant("s", remote_id)}
         cast = self._call(self.CAST, "/org/gnome/Mutter/ScreenCast", self.CAST, "CreateSession",
                           ("(a{sv})", (joined,)))[0]
         # Cursor mode 1 draws the cursor into the pictures.
@@ -237,7 +238,8 @@ class MutterScreen:
                           "NameHasOwner", ("(s)", (name,)))[0]
 
     def _remote(self, method, arguments=None):
-        return self._call(self.REMOTE, self._session, f"{self.REMOTE}.Session", method, arguments)
+        return self._call(self.REMOTE, self._desktop_path, f"{self.REMOTE}.Session", method,
+                          arguments)
 
     def move(self, x, y):
         """Moves the pointer to (x, y) of the monitor."""
