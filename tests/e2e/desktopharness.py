@@ -139,9 +139,9 @@ class Compositor(DisplayServer):
 
 
 class Mutter(Compositor):
-    """GNOME's compositor: it leaves decorations to its clients. With `screen`, the desktop has
-    pipewire (and wireplumber, which links its streams) as GNOME's has, and `screen` is the monitor as mutter's
-    screen cast shows it, with a pointer to move."""
+    """GNOME's compositor: it leaves decorations to its clients. With `screen`, the desktop
+    has pipewire (and wireplumber, which links its streams) as GNOME's has, and `screen` is
+    the monitor as mutter's screen cast shows it, with a pointer to move."""
 
     PROGRAM = "mutter"
 
@@ -204,10 +204,10 @@ class MutterScreen:
         wait_until(lambda: all(self._owned(name) for name in (self.REMOTE, self.CAST)),
                    "mutter's names on the bus", timeout)
         self._desktop_path = self._call(self.REMOTE, "/org/gnome/Mutter/RemoteDesktop",
-                                   self.REMOTE, "CreateSession")[0]
+                                        self.REMOTE, "CreateSession")[0]
         remote_id = self._call(self.REMOTE, self._desktop_path,
-                               "org.freedesktop.DBus.Properties",
-                                "Get", ("(ss)", (f"{self.REMOTE}.Session", "SessionId")))[0]
+                               "org.freedesktop.DBus.Properties", "Get",
+                               ("(ss)", (f"{self.REMOTE}.Session", "SessionId")))[0]
         joined = {"remote-desktop-session-id": GLib.Variant("s", remote_id)}
         cast = self._call(self.CAST, "/org/gnome/Mutter/ScreenCast", self.CAST, "CreateSession",
                           ("(a{sv})", (joined,)))[0]
