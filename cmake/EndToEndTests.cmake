@@ -1,4 +1,5 @@
-# Python unittest scripts that drive the real programs on real display servers.
+# Python unittest scripts as CTest entries: the checkers' own tests, and the end-to-end ones that
+# drive the real programs on real display servers.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # pyatspi and the GObject bindings it needs are Debian's packages, for Debian's own python3.
 find_program(SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -32,31 +33,43 @@ function(glyphstrip_unittest_methods out_var script)
     set(${out_var} "${${cached}}" PARENT_SCOPE)
 endfunction()
 
-# glyphstrip_e2e_tests(PREFIX SCRIPT [INTERPRETER python] [RESOURCE_LOCK name]
-#                      [ENVIRONMENT env...]): one CTest entry PREFIX.Class.test_method per unittest
-# test that SCRIPT defines, each run on its own, so they run in parallel (but never two that hold
-# the same RESOURCE_LOCK) and a failure names its test. A test added to the script is never left
-# out.
-# A test skipped (unittest.SkipTest, as the harnesses raise when a server or tool is missing) is
-# reported to CTest as skipped, with its reason in the output.
-function(glyphstrip_e2e_tests prefix script)
-    cmake_parse_arguments(ARG "" "INTERPRETER;RESOURCE_LOCK" "ENVIRONMENT" ${ARGN})
+# glyphstrip_unittest_tests(PREFIX SCRIPT [INTERPRETER python] [NAMES out_var]): one CTest entry
+# PREFIX.Class.test_method per unittest test that SCRIPT (beside the calling CMakeLists.txt)
+# defines, each run on its own, so they run in parallel and a failure names its test. A test
+# added to the script is never left out. NAMES receives the entries' names.
+function(glyphstrip_unittest_tests prefix script)
+    cmake_parse_arguments(ARG "" "INTERPRETER;NAMES" "" ${ARGN})
     if(NOT ARG_INTERPRETER)
         set(ARG_INTERPRETER ${Python3_EXECUTABLE})
     endif()
     set(path ${CMAKE_CURRENT_SOURCE_DIR}/${script})
     glyphstrip_unittest_methods(tests ${path})
+    set(names)
     foreach(test IN LISTS tests)
         add_test(NAME ${prefix}.${test}
                  COMMAND ${ARG_INTERPRETER} ${GLYPHSTRIP_UNITTEST_RUNNER} ${path} ${test}
                          ${GLYPHSTRIP_TEST_SKIPPED})
-        set_tests_properties(${prefix}.${test} PROPERTIES
-            TIMEOUT 90
-            SKIP_RETURN_CODE ${GLYPHSTRIP_TEST_SKIPPED}
-            LABELS e2e
-            ENVIRONMENT "${ARG_ENVIRONMENT};X11_SEND_DELETE_WINDOW=$<TARGET_FILE:x11_send_delete_window>")
-        if(ARG_RESOURCE_LOCK)
-            set_tests_properties(${prefix}.${test} PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-        endif()
+        list(APPEND names ${prefix}.${test})
     endforeach()
+    if(ARG_NAMES)
+        set(${ARG_NAMES} ${names} PARENT_SCOPE)
+    endif()
+endfunction()
+
+# glyphstrip_e2e_tests(PREFIX SCRIPT [INTERPRETER python] [RESOURCE_LOCK name]
+#                      [ENVIRONMENT env...]): glyphstrip_unittest_tests for tests that drive the
+# real programs, never two that hold the same RESOURCE_LOCK at once.
+# A test skipped (unittest.SkipTest, as the harnesses raise when a server or tool is missing) is
+# reported to CTest as skipped, with its reason in the output.
+function(glyphstrip_e2e_tests prefix script)
+    cmake_parse_arguments(ARG "" "INTERPRETER;RESOURCE_LOCK" "ENVIRONMENT" ${ARGN})
+    glyphstrip_unittest_tests(${prefix} ${script} INTERPRETER ${ARG_INTERPRETER} NAMES tests)
+    set_tests_properties(${tests} PROPERTIES
+        TIMEOUT 90
+        SKIP_RETURN_CODE ${GLYPHSTRIP_TEST_SKIPPED}
+        LABELS e2e
+        ENVIRONMENT "${ARG_ENVIRONMENT};X11_SEND_DELETE_WINDOW=$<TARGET_FILE:x11_send_delete_window>")
+    if(ARG_RESOURCE_LOCK)
+        set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
 endfunction()
