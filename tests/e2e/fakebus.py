@@ -169,7 +169,10 @@ class SilentBus(FakeBus):
         return True
 
 
-class StalledBus(FakeBus):
+class Registry(FakeBus):
+    """Greets the program and answers its Embed as the registry would, and any other call
+    `_reply` answers."""
+
     UNIQUE_NAME = ":1.7"
     REGISTRY = ":1.1"
 
@@ -180,50 +183,11 @@ class StalledBus(FakeBus):
     def embedded(self):
         return self._embedded.is_set()
 
-    def talk(self, connection):
+    def _answer_calls(self, connection, stop):
+        """Answers the program's calls until it hangs up or `stop()` holds."""
         data = authenticate(connection)
         serial = 1
-        while data is not None and not self._embedded.is_set():
-            call = read_call(data)
-            if call is None:
-                more = connection.recv(65536)
-                data = data + more if more else None
-                continue
-            call_serial, member, _, _, data = call
-            if member == "Hello":
-                connection.sendall(method_return(serial, call_serial, "org.freedesktop.DBus",
-                                                 self.UNIQUE_NAME, "s",
-                                                 _string(self.UNIQUE_NAME)))
-            elif member == "Embed":
-                root = _so(self.REGISTRY, "/org/a11y/atspi/accessible/root")
-                connection.sendall(method_return(serial, call_serial, self.REGISTRY,
-                                                 self.UNIQUE_NAME, "(so)", root))
-                self._embedded.set()
-            serial += 1
-        self._closing.wait()
-        return False
-
-
-class FakeRegistry(FakeBus):
-    def __init__(self, keys):
-        self.keys = keys
-        self._lock = threading.Lock()
-        self._seen = []
-        self._embedded = threading.Event()
-        super().__init__()
-
-    def embedded(self):
-        return self._embedded.is_set()
-
-    def seen(self):
-        """The (type, key symbol) of each key sent, in order: type 0 a press, 1 a release."""
-        with self._lock:
-            return list(self._seen)
-
-    def talk(self, connection):
-        data = authenticate(connection)
-        serial = 1
-        while data is not None:
+        while data is not None and not stop():
             call = read_call(data)
             if call is None:
                 more = connection.recv(65536)
@@ -232,23 +196,50 @@ class FakeRegistry(FakeBus):
             call_serial, member, signature, body, data = call
             reply = self._reply(member, signature, body)
             if reply is not None:
-                sender = "org.freedesktop.DBus" if member == "Hello" else StalledBus.REGISTRY
-                connection.sendall(method_return(serial, call_serial, sender,
-                                                 StalledBus.UNIQUE_NAME, *reply))
+                sender = "org.freedesktop.DBus" if member == "Hello" else self.REGISTRY
+                connection.sendall(method_return(serial, call_serial, sender, self.UNIQUE_NAME,
+                                                 *reply))
                 serial += 1
+
+    def _reply(self, member, signature, body):
+        """The (signature, body) that answers a call, or None to leave it unanswered."""
+        if member == "Hello":
+            return "s", _string(self.UNIQUE_NAME)
+        if member == "Embed":
+            self._embedded.set()
+            return "(so)", _so(self.REGISTRY, "/org/a11y/atspi/accessible/root")
+        return None
+
+
+class StalledBus(Registry):
+    def talk(self, connection):
+        self._answer_calls(connection, stop=self.embedded)
+        self._closing.wait()
+        return False
+
+
+class FakeRegistry(Registry):
+    def __init__(self, keys):
+        self.keys = keys
+        self._lock = threading.Lock()
+        self._seen = []
+        super().__init__()
+
+    def seen(self):
+        """The (type, key symbol) of each key sent, in order: type 0 a press, 1 a release."""
+        with self._lock:
+            return list(self._seen)
+
+    def talk(self, connection):
+        self._answer_calls(connection, stop=lambda: False)
         self._hung_up.set()
         return False
 
     def _reply(self, member, signature, body):
-        if member == "Hello":
-            return "s", _string(StalledBus.UNIQUE_NAME)
-        if member == "Embed":
-            self._embedded.set()
-            return "(so)", _so(StalledBus.REGISTRY, "/org/a11y/atspi/accessible/root")
         # at-spi2-registryd reads a key's code and modifiers as 32-bit or as 16-bit numbers only.
         if member == "NotifyListenersSync" and signature in ("(uiiiisb)", "(uinnisb)"):
             with self._lock:
                 self._seen.append(struct.unpack_from("<Ii", body))
             if self.keys != "silent":
                 return "b", struct.pack("<I", int(self.keys == "consume"))
-        return None
+        return super()._reply(member, signature, body)
