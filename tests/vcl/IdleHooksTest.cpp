@@ -1,11 +1,8 @@
 // The loop's idle work: hooks that whoever composes the program registers.
 #include "vcl/forms/IdleHooks.h"
 
+#include "support/FormLoop.h"
 #include "vcl/forms/TApplication.h"
-#include "vcl/forms/TForm.h"
-#include "vcl/resources/ResourceTable.h"
-#include "vcl/startup/Startup.h"
-#include "wsi/headless/HeadlessWindowSystem.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -55,20 +52,17 @@ TEST(IdleHooks, AHookAddedByAHookRunsFromTheSameTurn) {
 // In the loop: a hook that asks to send first has the loop wait once without sleeping (the
 // headless clock does not move, though a close is scripted later), and the hooks after it run
 // at the next idle turn, before the loop sleeps until the close.
-TEST(IdleHooks, TheLoopWaitsWithoutSleepingBeforeTheHooksAfterOneThatAsksToSendFirst) {
-    wsi::HeadlessWindowSystem screen;
-    ResourceTable resources;
-    PlatformScope platform(screen, resources, ProgramInfo{"idle", "", ""});
-    TForm* form = nullptr;
-    Application->CreateForm(form);
+using IdleHooksInTheLoop = FormLoop;
+
+TEST_F(IdleHooksInTheLoop, WaitsWithoutSleepingBeforeTheHooksAfterOneThatAsksToSendFirst) {
     std::vector<std::string> log;
     std::vector<wsi::Millis> clock;
     Application->AddIdleHook([&](IdleTurn) {
-        clock.push_back(screen.Now());
+        clock.push_back(screen_.Now());
         return clock.size() == 1 ? IdleAnswer::SendBeforeSleeping : IdleAnswer::Sleep;
     });
     Application->AddIdleHook(Scripted(log, "after", {}));
-    screen.PushAt(200, [&] {
+    screen_.PushAt(200, [&] {
         wsi::Event close;
         close.Type = wsi::Event::Kind::CloseRequested;
         return close;
@@ -78,7 +72,7 @@ TEST(IdleHooks, TheLoopWaitsWithoutSleepingBeforeTheHooksAfterOneThatAsksToSendF
 
     EXPECT_EQ(clock, (std::vector<wsi::Millis>{0, 0})) << "before and after the wait at 0";
     EXPECT_EQ(log, std::vector<std::string>{"after sleep"});
-    EXPECT_EQ(screen.Now(), 200) << "then the loop slept until the close";
+    EXPECT_EQ(screen_.Now(), 200) << "then the loop slept until the close";
 }
 
 } // namespace
