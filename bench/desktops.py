@@ -37,6 +37,7 @@ sys.dont_write_bytecode = True
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
+import a11yharness  # noqa: E402
 import desktopharness  # noqa: E402
 import needs  # noqa: E402
 import x11harness  # noqa: E402
@@ -78,14 +79,16 @@ I3_CONFIG = "font pango:DejaVu Sans 8\n"
 
 class Xorg(x11harness.XServer):
     """A private Xorg with the dummy video driver and no input devices, optionally with a window
-    manager."""
+    manager, and with a user bus of its own for the window manager if it needs one."""
 
     PROGRAMS = ("Xorg", "xprop")
 
-    def __init__(self, window_manager=None, timeout=30):
+    def __init__(self, window_manager=None, user_bus=False, timeout=30):
         super().__init__(timeout=timeout)
         self._directory = tempfile.mkdtemp(prefix="glyphstrip-xorg-")
         self._window_manager = window_manager
+        self._user_bus = user_bus
+        self._bus = None
         self._manager = None
 
     def server_argv(self, ready_fd):
@@ -99,22 +102,42 @@ class Xorg(x11harness.XServer):
     def start(self):
         super().start()
         if self._window_manager:
-            self._manager = self.run(self._window_manager(self._directory),
-                                     {"HOME": self._directory})
+            env = {"HOME": self._directory}
+            if self._user_bus:
+                env["DBUS_SESSION_BUS_ADDRESS"] = self._start_bus(env)
+            self._manager = self.run(self._window_manager(self._directory), env)
             self.wait_until(self._managed, "the window manager")
+
+    def _start_bus(self, env):
+        """Starts the user bus and returns its address. What the bus starts for the window
+        manager (xfconfd) runs on this display, in the window manager's home, on this bus."""
+        needs.programs("dbus-update-activation-environment")
+        self._bus = a11yharness.UserBus(stderr=subprocess.DEVNULL, timeout=self.timeout)
+        told = subprocess.run(
+            ["dbus-update-activation-environment", "DISPLAY", "HOME", "DBUS_SESSION_BUS_ADDRESS"],
+            env=self.env({**env, "DBUS_SESSION_BUS_ADDRESS": self._bus.address}),
+            stdin=subprocess.DEVNULL, capture_output=True, timeout=self.timeout)
+        if told.returncode != 0:
+            raise x11harness.HarnessError(
+                f"the user bus took no environment: {told.stderr.decode().strip()}")
+        return self._bus.address
 
     def _managed(self):
         return "window id" in self.tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).decode()
 
     def stop(self):
         if self._manager:
-            # With the session bus it started and what that bus started, all in its group.
+            # With whatever it started, all in its group.
             for ending in (signal.SIGTERM, signal.SIGKILL):
                 try:
                     os.killpg(self._manager.pid, ending)
                 except ProcessLookupError:
                     break
                 time.sleep(0.2)
+        if self._bus:
+            # With the services the bus started for the window manager, in the bus's group.
+            self._bus.stop()
+            self._bus = None
         super().stop()
         shutil.rmtree(self._directory, ignore_errors=True)
 
@@ -128,9 +151,9 @@ def i3(directory):
 
 
 def xfwm4(_directory):
-    needs.programs("xfwm4", "dbus-run-session")
-    # Its settings come from xfconf, over a bus of its own.
-    return ["dbus-run-session", "--", "xfwm4", "--sm-client-disable"]
+    """Its settings come from xfconf, over the user bus (Xorg's user_bus)."""
+    needs.programs("xfwm4")
+    return ["xfwm4", "--sm-client-disable"]
 
 
 def x11_first_frame(server, probe, argv, title, env):
@@ -220,7 +243,7 @@ DESKTOPS = {
     "mutter": lambda: desktopharness.Mutter(timeout=30),
     "kwin": lambda: desktopharness.KWin(timeout=30),
     "xorg": Xorg,
-    "xfwm4": lambda: Xorg(xfwm4),
+    "xfwm4": lambda: Xorg(xfwm4, user_bus=True),
     "i3": lambda: Xorg(i3),
 }
 
