@@ -14,6 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.dont_write_bytecode = True
@@ -459,13 +460,19 @@ class OwnFrameTest(SwayTestCase):
 
 
 @needs.installed("mutter")
-class MutterTest(unittest.TestCase):
-    """GNOME's compositor leaves decorations to clients, so the program draws its own frame."""
+class MutterTestCase(unittest.TestCase):
+    """A private mutter for each test; `with_screen` adds its screen cast and remote pointer."""
+
+    with_screen = False
 
     def setUp(self):
-        self.gnome = desktopharness.Mutter()
+        self.gnome = desktopharness.Mutter(screen=self.with_screen)
         self.addCleanup(self.gnome.stop)
         self.gnome.start()
+
+
+class MutterTest(MutterTestCase):
+    """GNOME's compositor leaves decorations to clients, so the program draws its own frame."""
 
     def test_the_window_draws_its_frame_asks_for_activation_and_looks_inactive_behind_another(
             self):
@@ -504,47 +511,60 @@ def dark_pixels(image, x, y):
                and max(image.pixel(x + dx, y + dy)) < 40)
 
 
-@needs.installed("mutter")
-class MutterScreenTest(unittest.TestCase):
+class MutterScreenTest(MutterTestCase):
     """The program under GNOME's compositor as its user sees it: pictures from mutter's screen
     cast, with the cursor drawn in, and the pointer of its remote-desktop session."""
 
+    with_screen = True
+
     def setUp(self):
-        self.gnome = desktopharness.Mutter(screen=True)
-        self.addCleanup(self.gnome.stop)
-        self.gnome.start()
+        super().setUp()
         self.screen = self.gnome.screen
         self.program = self.gnome.run([PROGRAM], {"WAYLAND_DEBUG": "client"})
-        self.gnome.wait_until(lambda: re.search(r"wl_surface@\d+\.attach\(wl_buffer@",
-                                                self.program.stderr()), "a frame")
-        log = self.program.stderr()
-        self.origin = frame_origin(self.point_at, desktopharness.SCREEN,
-                                   (frame_surface(log), client_surface(log)))
-        self.assertTrue(self.origin, f"the pointer never came over the window: {log[-1500:]}")
+        self.origin = self.find_frame(self.program)
+        self.assertTrue(self.origin, "the pointer never came over the window: "
+                        f"{self.program.stderr()[-1500:]}")
 
-    def point_at(self, x, y):
-        before = pointer_position(self.program.stderr())
+    def find_frame(self, program):
+        """Where the top-left corner of `program`'s frame lies on the monitor, or None."""
+        self.gnome.wait_until(lambda: re.search(r"wl_surface@\d+\.attach\(wl_buffer@",
+                                                program.stderr()), "a frame")
+        log = program.stderr()
+        return frame_origin(lambda x, y: self.point_at(x, y, program), desktopharness.SCREEN,
+                            (frame_surface(log), client_surface(log)))
+
+    def point_at(self, x, y, program=None):
+        program = program or self.program
+        before = pointer_position(program.stderr())
         self.screen.move(x, y)
         try:
-            self.gnome.wait_until(lambda: pointer_position(self.program.stderr()) != before,
+            self.gnome.wait_until(lambda: pointer_position(program.stderr()) != before,
                                   "the pointer's report", timeout=0.2)
         except x11harness.HarnessError:
             pass
-        return pointer_position(self.program.stderr())
+        return pointer_position(program.stderr())
 
     def on_screen(self, x, y):
         """Where (x, y) of the frame lies on the monitor."""
         return (self.origin[0] + x, self.origin[1] + y)
 
-    def wait_for_picture(self, predicate, description):
+    def wait_for_picture(self, predicate, description, explain=None):
+        """Waits for a picture of the monitor for which `predicate` holds; a failure says what
+        `explain` makes of the last picture, or how the program's log ends."""
+        shots = []
+
         def check():
-            return predicate(self.screen.capture())
+            shots.append(self.screen.capture())
+            return predicate(shots[-1])
 
         try:
             return self.gnome.wait_until(check, description)
         except x11harness.HarnessError as error:
-            raise AssertionError(f"{error}; the program's log ends: "
-                                 f"{self.program.stderr()[-2000:]}") from None
+            seen = explain(shots[-1]) if explain else (
+                f"the program's log ends: {self.program.stderr()[-2000:]}")
+            age = time.monotonic() - self.screen.arrived()[1]
+            raise AssertionError(f"{error}; {seen}; the last picture came {age:.1f} s ago, "
+                                 f"the pointer at {self.screen.pointer}") from None
 
     def test_the_cursor_shows_over_the_client_area_the_title_and_the_edge(self):
         away = self.on_screen(150, 120)  # below the window, on the desktop
@@ -575,17 +595,30 @@ class MutterScreenTest(unittest.TestCase):
         self.assertRegex(self.program.stderr(), r"xdg_toplevel@\d+\.set_maximized\(\)")
 
     def test_the_frame_looks_inactive_while_another_window_is_active(self):
-        edge, title = self.on_screen(0, 40), self.on_screen(300, 12)
+        points = {"edge": self.on_screen(0, 40), "title": self.on_screen(300, 12)}
+        others = []
+
+        def seen(image):
+            return (image.pixel(*points["edge"]), image.pixel(*points["title"]))
 
         def looks(state):
-            return lambda image: (image.pixel(*edge), image.pixel(*title)) == (OUTLINE[state],
-                                                                               TITLE[state])
+            return lambda image: seen(image) == (OUTLINE[state], TITLE[state])
 
-        self.wait_for_picture(looks("active"), "the active frame")
-        other = self.gnome.run([PROGRAM])
-        self.wait_for_picture(looks("inactive"), "the frame inactive behind another window")
-        other.kill()
-        self.wait_for_picture(looks("active"), "the frame active again once alone")
+        def explain(image):
+            report = (f"edge and title at {points} showed {seen(image)}; this window's frame "
+                      f"at {self.origin}, its configures' state bytes "
+                      f"{configured_states(self.program.stderr())[-4:]}")
+            for other in others:
+                report += (f"; the other window's frame at {self.find_frame(other)}, its "
+                           f"configures' state bytes {configured_states(other.stderr())[-4:]}")
+            return report
+
+        self.wait_for_picture(looks("active"), "the active frame", explain)
+        others.append(self.gnome.run([PROGRAM], {"WAYLAND_DEBUG": "client"}))
+        self.wait_for_picture(looks("inactive"), "the frame inactive behind another window",
+                              explain)
+        others.pop().kill()
+        self.wait_for_picture(looks("active"), "the frame active again once alone", explain)
 
 
 @needs.installed("kwin_wayland")

@@ -197,6 +197,7 @@ class MutterScreen:
         self._variant = GLib.Variant
         self._context = GLib.MainContext.default()
         self._timeout = timeout
+        self.pointer = None  # where it was moved last
         flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
                  | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
         self._bus = Gio.DBusConnection.new_for_address_sync(bus_address, flags, None, None)
@@ -244,6 +245,7 @@ class MutterScreen:
     def move(self, x, y):
         """Moves the pointer to (x, y) of the monitor."""
         self._remote("NotifyPointerMotionAbsolute", ("(sdd)", (self._stream, x, y)))
+        self.pointer = (x, y)
 
     def press(self, button="left"):
         self._remote("NotifyPointerButton", ("(ib)", (BUTTONS[button], True)))
