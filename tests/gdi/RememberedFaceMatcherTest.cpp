@@ -249,7 +249,11 @@ TEST_P(WorkingDirectoryTest, AStartFromAnotherFolderLoadsItsOwnConfiguration) {
         fs::create_directories(root_ / start / "fonts");
     fs::create_symlink(test::DejaVuSans, root_ / "latin" / "fonts" / "DejaVuSans.ttf");
     fs::create_symlink(test::NotoSansCjk, root_ / "cjk" / "fonts" / "NotoSansCJK-Regular.ttc");
-    std::ofstream(root_ / "fonts.conf") << Configuration(GetParam().Folders);
+    // A configuration naming no <cachedir> gets fontconfig's built-in ones, the system's cache
+    // first, where a test run as root would leave a cache of each folder: the fixture's own
+    // comes after the case's.
+    std::ofstream(root_ / "fonts.conf") << Configuration(
+        GetParam().Folders + "<cachedir>" + (root_ / "cache").string() + "</cachedir>");
 
     std::optional<FaceLocation> latin;
     {
