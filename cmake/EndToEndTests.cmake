@@ -64,11 +64,14 @@ endfunction()
 function(glyphstrip_e2e_tests prefix script)
     cmake_parse_arguments(ARG "" "INTERPRETER;RESOURCE_LOCK" "ENVIRONMENT" ${ARGN})
     glyphstrip_unittest_tests(${prefix} ${script} INTERPRETER ${ARG_INTERPRETER} NAMES tests)
+    set(environment ${ARG_ENVIRONMENT}
+                    X11_SEND_DELETE_WINDOW=$<TARGET_FILE:x11_send_delete_window>
+                    FONTCONFIG_FILE=${GLYPHSTRIP_TEST_FONTCONFIG_FILE})
     set_tests_properties(${tests} PROPERTIES
         TIMEOUT 90
         SKIP_RETURN_CODE ${GLYPHSTRIP_TEST_SKIPPED}
         LABELS e2e
-        ENVIRONMENT "${ARG_ENVIRONMENT};X11_SEND_DELETE_WINDOW=$<TARGET_FILE:x11_send_delete_window>")
+        ENVIRONMENT "${environment}")
     if(ARG_RESOURCE_LOCK)
         set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
     endif()

@@ -15,5 +15,6 @@ function(glyphstrip_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE GLYPHSTRIP_TEST_SKIPPED=${GLYPHSTRIP_TEST_SKIPPED})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
-                         PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE ${GLYPHSTRIP_TEST_SKIPPED})
+                         PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE ${GLYPHSTRIP_TEST_SKIPPED}
+                                    ENVIRONMENT FONTCONFIG_FILE=${GLYPHSTRIP_TEST_FONTCONFIG_FILE})
 endfunction()

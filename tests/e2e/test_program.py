@@ -6,6 +6,7 @@ glyph boxes laid out with this machine's fonts and the first numbers of the C li
 generator), LAYOUT_PROBE (where Button1 is) and X11_SEND_DELETE_WINDOW (the close helper).
 """
 
+import html
 import os
 import subprocess
 import sys
@@ -203,9 +204,11 @@ class KeptFontChoicesTest(unittest.TestCase):
         self.addCleanup(folder.cleanup)
         kept_cache, empty_cache = (os.path.join(folder.name, name) for name in ("kept", "empty"))
         changed = os.path.join(folder.name, "fonts.conf")
+        # On top of the configuration in use: the suite's keeps fontconfig's caches its own.
+        current = os.environ.get("FONTCONFIG_FILE", "/etc/fonts/fonts.conf")
         with open(changed, "w", encoding="utf-8") as file:
             file.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n'
-                       "<fontconfig><include>/etc/fonts/fonts.conf</include>"
+                       f"<fontconfig><include>{html.escape(current)}</include>"
                        '<match target="pattern"><test name="family"><string>Tahoma</string>'
                        '</test><edit name="family" mode="assign" binding="strong">'
                        "<string>DejaVu Sans Mono</string></edit></match></fontconfig>\n")

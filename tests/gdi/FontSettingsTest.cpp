@@ -31,20 +31,23 @@ LogFont DejaVu(int em) {
 }
 
 // The system's configuration with `edits` applied to every face, as a user's or a desktop's
-// own fontconfig file does: a private file that includes the system's, named by FONTCONFIG_FILE
-// while the font system loads.
+// own fontconfig file does: a private file that includes the one in use (the suite's, which
+// keeps fontconfig's caches out of the system's), named by FONTCONFIG_FILE while the font
+// system loads.
 std::unique_ptr<ScopedFontSystem> SystemFontsWithEdits(const std::string& name,
                                                        const std::string& edits) {
+    const char* previous = std::getenv("FONTCONFIG_FILE");
+    const std::optional<std::string> saved =
+        previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
     const std::string path = testing::TempDir() + "glyphstrip-" + name + ".conf";
     std::ofstream(path) << "<?xml version=\"1.0\"?>\n"
                            "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
                            "<fontconfig>\n"
-                           "  <include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
+                           "  <include ignore_missing=\"no\">"
+                        << saved.value_or(GLYPHSTRIP_TEST_FONTCONFIG_CONFDIR "/fonts.conf")
+                        << "</include>\n"
                            "  <match target=\"font\">"
                         << edits << "</match>\n</fontconfig>\n";
-    const char* previous = std::getenv("FONTCONFIG_FILE");
-    const std::optional<std::string> saved =
-        previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
     setenv("FONTCONFIG_FILE", path.c_str(), 1);
     auto fonts = std::make_unique<ScopedFontSystem>(FontSystem::FromSystemConfig());
     if (saved)
