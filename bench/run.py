@@ -8,7 +8,8 @@ because the machines are shared and noisy. --short runs each part for a moment: 
 everything builds and runs and judges no figure. The build directory defaults to
 $GLYPHSTRIP_BUILD_DIR, else build/. Peers whose libraries were missing at build time are
 reported as skipped. --against measures another build of the program (an earlier commit's) in
-the same idle rounds, so that a change is judged before and after on one machine state.
+the same idle and start-up rounds, so that a change is judged before and after on one machine
+state; --parts startup runs the start-up part alone.
 """
 
 import argparse
@@ -283,7 +284,8 @@ def add_against_peer(table, samples, peer_samples, rows):
                   value * goal <= peer)
 
 
-def desktop_section(table, build, args):
+def desktop_section(table, build, args, idle=True, startup=True):
+    """Parts 4 (idle) and 5 (start-up) under one Xvfb, or one of them alone."""
     ours = [executable(build, "app", "glyphstrip")]
     gtk = executable(build, "bench", "peers", "gtk_strip_window")
     first_frame = executable(build, "bench", "startup", "first_frame")
@@ -293,9 +295,10 @@ def desktop_section(table, build, args):
         kept = {"XDG_CACHE_HOME": kept_choices(x, first_frame, ours)} if first_frame else None
         against_kept = ({"XDG_CACHE_HOME": kept_choices(x, first_frame, [args.against])}
                         if first_frame and args.against else None)
-        table.section(f"4. idle over {args.idle_seconds:g} s under Xvfb: CPU of one core, wake-ups"
-                      f" (medians of {args.idle_rounds} interleaved rounds)")
-        for label, ticking in (("timer running", True), ("timer off", False)):
+        if idle:
+            table.section(f"4. idle over {args.idle_seconds:g} s under Xvfb: CPU of one core, "
+                          f"wake-ups (medians of {args.idle_rounds} interleaved rounds)")
+        for label, ticking in (("timer running", True), ("timer off", False)) if idle else ():
             # The programs take turns, so that a change in the machine's load falls on all.
             samples, peer_samples, against_samples = [], [], []
             glyph_floors, timer_floors = [], []
@@ -347,53 +350,60 @@ def desktop_section(table, build, args):
                           f"{against_cpu:.3f}%, {against_wakes:.1f}/s",
                           f"{cpu / max(against_cpu, 1e-6):.2f} x" if ticking else "")
 
-        table.section("5. start-up under Xvfb: exec to first frame; resident memory")
-        if not first_frame:
-            table.add("start-up", "skipped (first_frame not built)")
-            return
-        floor = executable(build, "bench", "startup", "xcb_floor_window")
-        # The three take turns, so that a change in the machine's load falls on all of them.
-        samples, peer_samples, floors, colds, against = [], [], [], [], []
-        for _ in range(args.starts):
-            samples.append(start_up(x, first_frame, ours, "Form1", kept))
-            if args.against:
-                against.append(start_up(x, first_frame, [args.against], "Form1", against_kept,
-                                        refresh=False))
-            with tempfile.TemporaryDirectory() as nothing_kept:
-                colds.append(start_up(x, first_frame, ours, "Form1",
-                                      {"XDG_CACHE_HOME": nothing_kept}, refresh=False))
-            if gtk:
-                peer_samples.append(start_up(x, first_frame, [gtk], "GtkStrip", GTK_ENV))
-            if floor:
-                floors.append(start_up(x, first_frame, [floor], "XcbFloor", refresh=False))
-        add_against_peer(table, samples, peer_samples,
-                         ((0, "exec to first frame", "ms", 5),
-                          (1, "RSS after first frame", "KiB", 2),
-                          (2, "RSS after first refresh", "KiB", 2)))
-        libraries = statistics.median(s[3] for s in samples)
-        peer_libraries = (f"{statistics.median(s[3] for s in peer_samples):.0f}"
-                          if peer_samples else "skipped (not built)")
-        table.add("shared libraries mapped", f"{libraries:.0f}", peer_libraries, goal="<= 20",
-                  met=libraries <= 20)
-        # Starts above read the font choices an earlier start kept; this one keeps none yet.
-        table.add("  first start (no font choices kept)",
-                  f"{statistics.median(c[0] for c in colds):.1f} ms")
-        if floors:
-            first = statistics.median(s[0] for s in samples)
-            floor_first = statistics.median(f[0] for f in floors)
-            table.add("  floor: bare XCB window + SHM",
-                      f"{floor_first:.1f} ms, "
-                      f"{statistics.median(f[1] for f in floors):.0f} KiB, "
-                      f"{statistics.median(f[3] for f in floors):.0f} libraries",
-                      ratio=f"{first / floor_first:.2f}x the floor", goal="<= 1.5x the floor",
-                      met=first <= floor_first * 1.5)
-        if against:
-            table.add("  against: exec to first frame",
-                      f"{statistics.median(s[0] for s in samples):.1f} ms",
-                      f"{statistics.median(a[0] for a in against):.1f} ms")
-        shutil.rmtree(kept["XDG_CACHE_HOME"])
+        if startup:
+            start_up_part(table, build, args, x, first_frame, kept, against_kept)
+        for cache in (kept, against_kept):
+            if cache:
+                shutil.rmtree(cache["XDG_CACHE_HOME"])
+
+
+def start_up_part(table, build, args, x, first_frame, kept, against_kept):
+    ours = [executable(build, "app", "glyphstrip")]
+    gtk = executable(build, "bench", "peers", "gtk_strip_window")
+    table.section("5. start-up under Xvfb: exec to first frame; resident memory")
+    if not first_frame:
+        table.add("start-up", "skipped (first_frame not built)")
+        return
+    floor = executable(build, "bench", "startup", "xcb_floor_window")
+    # The three take turns, so that a change in the machine's load falls on all of them.
+    samples, peer_samples, floors, colds, against = [], [], [], [], []
+    for _ in range(args.starts):
+        samples.append(start_up(x, first_frame, ours, "Form1", kept))
         if args.against:
-            shutil.rmtree(against_kept["XDG_CACHE_HOME"])
+            against.append(start_up(x, first_frame, [args.against], "Form1", against_kept,
+                                    refresh=False))
+        with tempfile.TemporaryDirectory() as nothing_kept:
+            colds.append(start_up(x, first_frame, ours, "Form1",
+                                  {"XDG_CACHE_HOME": nothing_kept}, refresh=False))
+        if gtk:
+            peer_samples.append(start_up(x, first_frame, [gtk], "GtkStrip", GTK_ENV))
+        if floor:
+            floors.append(start_up(x, first_frame, [floor], "XcbFloor", refresh=False))
+    add_against_peer(table, samples, peer_samples,
+                     ((0, "exec to first frame", "ms", 5),
+                      (1, "RSS after first frame", "KiB", 2),
+                      (2, "RSS after first refresh", "KiB", 2)))
+    libraries = statistics.median(s[3] for s in samples)
+    peer_libraries = (f"{statistics.median(s[3] for s in peer_samples):.0f}"
+                      if peer_samples else "skipped (not built)")
+    table.add("shared libraries mapped", f"{libraries:.0f}", peer_libraries, goal="<= 20",
+              met=libraries <= 20)
+    # Starts above read the font choices an earlier start kept; this one keeps none yet.
+    table.add("  first start (no font choices kept)",
+              f"{statistics.median(c[0] for c in colds):.1f} ms")
+    if floors:
+        first = statistics.median(s[0] for s in samples)
+        floor_first = statistics.median(f[0] for f in floors)
+        table.add("  floor: bare XCB window + SHM",
+                  f"{floor_first:.1f} ms, "
+                  f"{statistics.median(f[1] for f in floors):.0f} KiB, "
+                  f"{statistics.median(f[3] for f in floors):.0f} libraries",
+                  ratio=f"{first / floor_first:.2f}x the floor", goal="<= 1.5x the floor",
+                  met=first <= floor_first * 1.5)
+    if against:
+        table.add("  against: exec to first frame",
+                  f"{statistics.median(s[0] for s in samples):.1f} ms",
+                  f"{statistics.median(a[0] for a in against):.1f} ms")
 
 
 # A window resized to 4K by another client and back.
@@ -739,9 +749,10 @@ def main():
     parser.add_argument("--build-dir", default=os.environ.get("GLYPHSTRIP_BUILD_DIR", "build"))
     parser.add_argument("--against", metavar="PROGRAM",
                         help="another build of app/glyphstrip (an earlier commit's, say) whose "
-                             "idle cost part 4 measures in the same rounds")
+                             "idle cost and start-up parts 4 and 5 measure in the same rounds")
     parser.add_argument("--parts", default="redraw,desktop,wayland,accessibility,resize,text",
-                        help="which parts to run, of: redraw (1-3), desktop (4-5), wayland (6-7), "
+                        help="which parts to run, of: redraw (1-3), desktop (4-5), idle (4), "
+                             "startup (5), wayland (6-7), "
                              "accessibility (8), resize (9), text (10)")
     args = parser.parse_args()
     build = os.path.join(ROOT, args.build_dir) if not os.path.isabs(args.build_dir) \
@@ -764,6 +775,8 @@ def main():
 
     table = Table()
     sections = {"redraw": redraw_section, "desktop": desktop_section,
+                "idle": lambda *a: desktop_section(*a, startup=False),
+                "startup": lambda *a: desktop_section(*a, idle=False),
                 "wayland": wayland_section, "accessibility": accessibility_section,
                 "resize": resize_section, "text": text_section}
     for part in args.parts.split(","):
