@@ -4,6 +4,7 @@
 #include "wsi/DisplayUnavailable.h"
 #include "wsi/LaunchTokens.h"
 #include "wsi/LostConnection.h"
+#include "wsi/StartupDeadline.h"
 #include "wsi/x11/PutImagePresenter.h"
 #include "wsi/x11/ShmPresenter.h"
 #include "wsi/x11/StartupNotification.h"
@@ -19,6 +20,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
+#include <xcb/bigreq.h>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
 #include <xcb/xcbext.h>
@@ -32,6 +34,11 @@ constexpr std::uint32_t LongestResourceText = 1 << 22; // in 4-byte units, as Ge
 std::string DisplayNameFor(const std::string& displayName) {
     const char* fromEnvironment = std::getenv("DISPLAY");
     return !displayName.empty() ? displayName : fromEnvironment ? fromEnvironment : "";
+}
+
+std::string Silence(const std::string& displayName) {
+    return "cannot open a display: the X display DISPLAY=\"" + DisplayNameFor(displayName) +
+           "\" did not answer within " + std::to_string(StartupDeadlineSeconds) + " s";
 }
 
 // Whether the process has run out of descriptors, which XCB reports only as a connection that
@@ -173,9 +180,8 @@ x11::ScreenLayout LayoutOf(const gdi::RECT& root, const xcb_randr_get_monitors_r
     return layout;
 }
 
-x11::ScreenLayout ReadMonitors(xcb_connection_t* connection, const xcb_screen_t& screen,
+x11::ScreenLayout ReadMonitors(xcb_connection_t* connection, const gdi::RECT& root,
                                std::optional<xcb_randr_get_monitors_cookie_t> cookie) {
-    const gdi::RECT root{0, 0, screen.width_in_pixels, screen.height_in_pixels};
     if (!cookie)
         return LayoutOf(root, nullptr);
     const x11::XcbReply<xcb_randr_get_monitors_reply_t> reply(
@@ -195,38 +201,40 @@ bool ServerTakesShmDescriptors(xcb_connection_t* connection,
 
 } // namespace
 
-X11WindowSystem::X11WindowSystem(const std::string& displayName) {
+X11WindowSystem::X11WindowSystem(const std::string& displayName) : silence_(Silence(displayName)) {
     int screenNumber = 0;
     connection_.reset(Connect(displayName, screenNumber));
     xcb_connection_t* connection = connection_.get();
     screen_ = ScreenOf(connection, screenNumber);
     format_ = FormatOf(connection, *screen_);
-    // Everything start-up asks of the server goes out together, so that waiting for the answers
-    // costs about two round trips: the extensions' presence, then their versions.
-    xcb_prefetch_extension_data(connection, &xcb_shm_id);
-    xcb_prefetch_extension_data(connection, &xcb_randr_id);
-    xcb_prefetch_maximum_request_length(connection);
+    layout_.Root = {0, 0, screen_->width_in_pixels, screen_->height_in_pixels};
+    // Start-up waits once: the core questions and the extensions' presence go out together,
+    // the presence last, so that its answers come after all the others. The extensions' own
+    // questions then go out unanswered; they are answered while the program reads its fonts and
+    // makes its forms, and taken when first needed (TakeAnswers).
     x11::AtomRequests atoms(connection);
     const xcb_get_property_cookie_t resources =
         xcb_get_property(connection, 0, screen_->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
                          0, LongestResourceText);
     keyboard_ = std::make_unique<x11::Keyboard>(connection);
-    std::optional<xcb_shm_query_version_cookie_t> shmVersion;
+    xcb_prefetch_extension_data(connection, &xcb_shm_id);
+    xcb_prefetch_extension_data(connection, &xcb_randr_id);
+    xcb_prefetch_extension_data(connection, &xcb_big_requests_id);
+    ExtensionQuestions asked;
     if (const auto* shm = xcb_get_extension_data(connection, &xcb_shm_id);
         shm && shm->present && IsLocal(connection))
-        shmVersion = xcb_shm_query_version(connection);
-    std::optional<xcb_randr_get_monitors_cookie_t> monitors;
+        asked.ShmVersion = xcb_shm_query_version(connection);
     if (const auto* randr = xcb_get_extension_data(connection, &xcb_randr_id);
         randr && randr->present) {
         xcb_discard_reply(connection, xcb_randr_query_version(connection, 1, 5).sequence);
-        monitors = xcb_randr_get_monitors(connection, screen_->root, 1);
+        asked.Monitors = xcb_randr_get_monitors(connection, screen_->root, 1);
         xcb_randr_select_input(connection, screen_->root, XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE);
         screenChangeEvent_ = std::uint8_t(randr->first_event + XCB_RANDR_SCREEN_CHANGE_NOTIFY);
     }
+    xcb_prefetch_maximum_request_length(connection);
+    asked_ = asked;
     atoms_ = atoms.Collect();
     resources_ = ReadResources(connection, resources);
-    layout_ = ReadMonitors(connection, *screen_, monitors);
-    sharedMemory_ = ServerTakesShmDescriptors(connection, shmVersion);
     CheckConnection();
 
     reports_ = std::make_unique<x11::ReportHandler>(connection, screen_->root, atoms_, *keyboard_,
@@ -234,11 +242,24 @@ X11WindowSystem::X11WindowSystem(const std::string& displayName) {
     gc_ = xcb_generate_id(connection);
     const std::uint32_t noExposures = 0;
     xcb_create_gc(connection, gc_, screen_->root, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-    if (sharedMemory_)
+    startupId_ = TakeLaunchTokens().StartupId;
+    Flush();
+}
+
+void X11WindowSystem::TakeAnswers() const {
+    if (!asked_)
+        return;
+    const ExtensionQuestions asked = *std::exchange(asked_, std::nullopt);
+    // Answers that have not come yet are waited for as the display's first answers were.
+    const StartupDeadline deadline(silence_);
+    xcb_connection_t* connection = connection_.get();
+    layout_ = ReadMonitors(connection, layout_.Root, asked.Monitors);
+    xcb_get_maximum_request_length(connection);
+    if (ServerTakesShmDescriptors(connection, asked.ShmVersion))
         presenter_ = std::make_unique<x11::ShmPresenter>(connection, gc_, format_);
     else
         presenter_ = std::make_unique<x11::PutImagePresenter>(connection, gc_, format_);
-    startupId_ = TakeLaunchTokens().StartupId;
+    CheckConnection();
 }
 
 X11WindowSystem::~X11WindowSystem() {
@@ -281,6 +302,8 @@ std::optional<Event> X11WindowSystem::PollEvent() {
 }
 
 std::optional<Event> X11WindowSystem::NextEvent(bool readSocket) {
+    // The monitors a screen change asks for again come after the first ones.
+    TakeAnswers();
     if (signals_.TakeRequest()) {
         Event close;
         close.Type = Event::Kind::CloseRequested;
@@ -346,16 +369,19 @@ int X11WindowSystem::PixelsPerInch() const {
 }
 
 gdi::SIZE X11WindowSystem::ScreenSize() const {
+    TakeAnswers();
     const gdi::RECT main = layout_.Main();
     return {main.Width(), main.Height()};
 }
 
 bool X11WindowSystem::SharedMemoryAvailable() const {
+    TakeAnswers();
     const auto* shm = dynamic_cast<const x11::ShmPresenter*>(presenter_.get());
     return shm != nullptr && shm->SharedMemoryAvailable();
 }
 
 xcb_window_t X11WindowSystem::CreateNativeWindow(const WindowParams& params) {
+    TakeAnswers();
     xcb_connection_t* connection = connection_.get();
     const gdi::SIZE size{std::clamp(params.ClientWidth, 1, 32767),
                          std::clamp(params.ClientHeight, 1, 32767)};
@@ -395,11 +421,13 @@ xcb_window_t X11WindowSystem::CreateNativeWindow(const WindowParams& params) {
 }
 
 std::size_t X11WindowSystem::MaximumRequestBytes() const {
+    TakeAnswers();
     return std::size_t(xcb_get_maximum_request_length(connection_.get())) * 4;
 }
 
 void X11WindowSystem::Present(xcb_window_t window, const gdi::Surface& pixels,
                               const gdi::RECT& area) {
+    TakeAnswers();
     presenter_->Put(window, pixels, area);
     Flush();
 }

@@ -40,6 +40,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <xcb/randr.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 namespace wsi {
@@ -115,23 +117,35 @@ private:
     bool FollowScreenChange(const xcb_generic_event_t& report);
     // Takes the monitors asked for, once their answer has come.
     void TakeMonitors();
+    // Takes the answers to start-up's questions of the extensions (the monitors, whether the
+    // server takes memfd segments, the longest request), waiting as long as opening the
+    // display may for those that have not come, and chooses the presenter.
+    void TakeAnswers() const;
     void CheckConnection() const;
     // Tells the launcher that the program is up (the startup-notification remove message).
     void EndLaunch();
 
+    // Start-up's questions of the extensions, until their answers are taken.
+    struct ExtensionQuestions {
+        std::optional<xcb_shm_query_version_cookie_t> ShmVersion;
+        std::optional<xcb_randr_get_monitors_cookie_t> Monitors;
+    };
+
+    std::string silence_; // what ends a start whose display stops answering
     std::unique_ptr<xcb_connection_t, Disconnector> connection_;
     xcb_screen_t* screen_ = nullptr;
     x11::ImageFormat format_;
     x11::Atoms atoms_;
     x11::DesktopResources resources_;
-    x11::ScreenLayout layout_;
+    // Filled by TakeAnswers, from the const questions that need them first.
+    mutable std::optional<ExtensionQuestions> asked_;
+    mutable x11::ScreenLayout layout_;
     std::optional<std::uint8_t> screenChangeEvent_; // RandR's, where the server has it
     std::optional<unsigned> monitorsAsked_;         // the sequence number of the question
     std::unique_ptr<x11::Keyboard> keyboard_;
     std::unique_ptr<x11::ReportHandler> reports_;
     xcb_gcontext_t gc_ = 0;
-    std::unique_ptr<x11::Presenter> presenter_;
-    bool sharedMemory_ = false;
+    mutable std::unique_ptr<x11::Presenter> presenter_;
     TerminationSignals signals_;
     MonotonicClock clock_;
     EventWait wait_{clock_, &signals_};
