@@ -560,11 +560,12 @@ class MutterScreenTest(MutterTestCase):
         try:
             return self.gnome.wait_until(check, description)
         except x11harness.HarnessError as error:
+            age = time.monotonic() - self.screen.arrived()[1]
             seen = explain(shots[-1]) if explain else (
                 f"the program's log ends: {self.program.stderr()[-2000:]}")
-            age = time.monotonic() - self.screen.arrived()[1]
             raise AssertionError(f"{error}; {seen}; the last picture came {age:.1f} s ago, "
-                                 f"the pointer at {self.screen.pointer}") from None
+                                 f"the pointer at {self.screen.pointer}; mutter said: "
+                                 f"{self.gnome.stderr()[-1500:]}") from None
 
     def test_the_cursor_shows_over_the_client_area_the_title_and_the_edge(self):
         away = self.on_screen(150, 120)  # below the window, on the desktop
