@@ -503,6 +503,12 @@ OUTLINE = {"active": (130, 135, 144), "inactive": (190, 193, 198)}  # the own fr
 TITLE = {"active": (240, 240, 240), "inactive": (250, 250, 250)}  # and its title bar
 
 
+def on_whole_pixels(place):
+    """Whether a pointer report is at a whole pixel of its surface, as on a window shown at
+    its size; a window a compositor scales (zooming it in as it appears) reports fractions."""
+    return place[1].is_integer() and place[2].is_integer()
+
+
 def dark_pixels(image, x, y):
     """How many pixels of the box a cursor's picture covers at (x, y) are nearly black, as the
     outline of the theme's cursors is and no part of the form is."""
@@ -526,15 +532,28 @@ class MutterScreenTest(MutterTestCase):
                         f"{self.program.stderr()[-1500:]}")
 
     def find_frame(self, program):
-        """Where the top-left corner of `program`'s frame lies on the monitor, or None."""
-        self.gnome.wait_until(lambda: re.search(r"wl_surface@\d+\.attach\(wl_buffer@",
-                                                program.stderr()), "a frame")
+        """Where the top-left corner of `program`'s frame lies on the monitor once its window
+        is shown, or None."""
+        self.gnome.wait_until(lambda: client_surface(program.stderr()), "a window")
+        shown = rf"wl_surface@{client_surface(program.stderr())}\.attach\(wl_buffer@"
+        self.gnome.wait_until(lambda: re.search(shown, program.stderr()), "the window shown")
         log = program.stderr()
         return frame_origin(lambda x, y: self.point_at(x, y, program), desktopharness.SCREEN,
                             (frame_surface(log), client_surface(log)))
 
     def point_at(self, x, y, program=None):
+        """Moves the pointer to (x, y) and returns where `program` (the program by default)
+        saw it come. mutter zooms a window in as it shows it: until it is in place, points on
+        it come off whole pixels, and the pointer comes again."""
         program = program or self.program
+        place = self.report_of_move(program, x, y)
+        deadline = time.monotonic() + self.gnome.timeout
+        while place and not on_whole_pixels(place) and time.monotonic() < deadline:
+            self.report_of_move(program, x + 1, y)
+            place = self.report_of_move(program, x, y)
+        return place
+
+    def report_of_move(self, program, x, y):
         before = pointer_position(program.stderr())
         self.screen.move(x, y)
         try:
