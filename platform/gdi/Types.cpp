@@ -1,6 +1,8 @@
 #include "gdi/Types.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace gdi {
 
@@ -21,6 +23,31 @@ RECT UnionRect(const RECT& a, const RECT& b) {
 
 RECT OffsetRect(const RECT& r, int dx, int dy) {
     return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+std::vector<RECT> Outside(const RECT& outer, const RECT& inner) {
+    if (outer.IsEmpty())
+        return {};
+    const RECT cut = IntersectRect(outer, inner);
+    if (cut.IsEmpty())
+        return {outer};
+    const std::array<RECT, 4> bands{{
+        {outer.left, outer.top, outer.right, cut.top},
+        {outer.left, cut.bottom, outer.right, outer.bottom},
+        {outer.left, cut.top, cut.left, cut.bottom},
+        {cut.right, cut.top, outer.right, cut.bottom},
+    }};
+    std::vector<RECT> parts;
+    std::copy_if(bands.begin(), bands.end(), std::back_inserter(parts),
+                 [](const RECT& band) { return !band.IsEmpty(); });
+    return parts;
+}
+
+std::optional<RECT> SubtractRect(const RECT& from, const RECT& cut) {
+    const std::vector<RECT> parts = Outside(from, cut);
+    if (parts.size() > 1)
+        return std::nullopt;
+    return parts.empty() ? RECT{} : parts.front();
 }
 
 } // namespace gdi

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 // Plain value types of the device-context interface, with their classic names.
 namespace gdi {
@@ -50,6 +52,13 @@ RECT IntersectRect(const RECT& a, const RECT& b);
 // The smallest rectangle holding both; an empty operand adds nothing.
 RECT UnionRect(const RECT& a, const RECT& b);
 RECT OffsetRect(const RECT& r, int dx, int dy);
+// The parts of `outer` outside `inner`, as up to four bands: the full-width ones above and below
+// `inner`, then those left and right of it.
+std::vector<RECT> Outside(const RECT& outer, const RECT& inner);
+// What is left of `from` once `cut` is taken away, where that is a rectangle (the classic
+// SubtractRect: `cut` spans `from` across at one of its sides, or covers it); nothing where
+// it is not.
+std::optional<RECT> SubtractRect(const RECT& from, const RECT& cut);
 
 enum BackgroundMode { TRANSPARENT = 1, OPAQUE = 2 };
 

@@ -91,25 +91,6 @@ std::uint16_t ToVirtualKey(wsi::Key key) {
     }
 }
 
-// The parts of `outer` outside `inner`, as up to four bands.
-std::vector<gdi::RECT> Outside(const gdi::RECT& outer, const gdi::RECT& inner) {
-    if (outer.IsEmpty())
-        return {};
-    const gdi::RECT cut = gdi::IntersectRect(outer, inner);
-    if (cut.IsEmpty())
-        return {outer};
-    const std::array<gdi::RECT, 4> bands{{
-        {outer.left, outer.top, outer.right, cut.top},
-        {outer.left, cut.bottom, outer.right, outer.bottom},
-        {outer.left, cut.top, cut.left, cut.bottom},
-        {cut.right, cut.top, outer.right, cut.bottom},
-    }};
-    std::vector<gdi::RECT> parts;
-    std::copy_if(bands.begin(), bands.end(), std::back_inserter(parts),
-                 [](const gdi::RECT& band) { return !band.IsEmpty(); });
-    return parts;
-}
-
 } // namespace
 
 const ClassInfo& TForm::StaticClass() {
@@ -340,7 +321,7 @@ gdi::RECT TForm::PaintedExtent() {
     // The window shows the plain colour around the controls by itself, however large it is; what
     // the controls no longer cover goes back to it.
     const gdi::RECT extent = ControlsExtent();
-    for (const gdi::RECT& vacated : Outside(paintedExtent_, extent))
+    for (const gdi::RECT& vacated : gdi::Outside(paintedExtent_, extent))
         window_->ClearToBackground(vacated);
     paintedExtent_ = extent;
     return extent;
