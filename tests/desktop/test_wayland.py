@@ -54,6 +54,16 @@ def visible_strip_filled(image, layout):
     return sum(reddish_glyph_pixel(image, box) for box in visible) >= len(visible) - 2
 
 
+def form_colour_beyond_the_controls(image):
+    """Whether the window shows the form's colour right of the button and below the strip
+    panel, whose 150 pixels reach below the stored size, on a grid of points out to its
+    edges."""
+    points = [(x, y) for x in range(0, image.width, 16) for y in range(0, image.height, 16)
+              if x >= 537 or y >= 150]
+    points += [(image.width - 1, image.height - 1)]
+    return all(image.pixel(x, y) == BUTTON_FACE for x, y in points)
+
+
 class SwayTestCase(unittest.TestCase):
     scale = 1
 
@@ -171,18 +181,50 @@ class SwayTest(SwayTestCase):
                               and image.pixel(width - 10, height - 10) == BUTTON_FACE,
                               "the new area painted")
 
+    def test_a_large_window_shows_the_forms_colour_around_its_controls_from_buffers_their_size(
+            self):
+        self.program = self.wayland.run([PROGRAM], {"WAYLAND_DEBUG": "client"})
+        self.window = self.wayland.find_window("Form1")
+        self.wait_for_capture(lambda image: image.pixel(5, 5) == WHITE, "the white square")
+        self.wayland.pointer.click(self.window, *self.layout.button_centre)
+        self.wait_for_capture(lambda image: strip_filled(image, self.layout), "the strip")
+        # Larger, then back to about the stored size (sway's title bar and border included).
+        for asked in ((1100, 600), (590, 90)):
+            with self.subTest(size=asked):
+                self.wayland.tool(["swaymsg", f"[con_id={self.window.id}]", "resize", "set",
+                                   *map(str, asked)])
+                self.window = self.wayland.wait_until(
+                    lambda asked=asked: next(
+                        (w for w in [self.wayland.locate(self.window)]
+                         if asked[0] - 40 < w.width <= asked[0]), None), "the new size")
+                size = (self.window.width, self.window.height)
+                # The pointer's picture goes where only controls lie.
+                self.wayland.pointer.move(self.window, *self.layout.button_centre)
+                self.wait_for_capture(
+                    lambda image, size=size: (image.width, image.height) == size
+                    and form_colour_beyond_the_controls(image)
+                    and strip_filled(image, self.layout), "the form's colour and the strip")
+        # The compositor scales the colour itself: no buffer ever reaches past the controls, the
+        # button's right edge and the strip panel's 150 pixels.
+        sizes = [tuple(map(int, found)) for found in re.findall(
+            r"create_buffer\(new id wl_buffer@\d+, 0, (\d+), (\d+),", self.program.stderr())]
+        self.assertLessEqual(max(width for width, _ in sizes), 537, sizes)
+        self.assertLessEqual(max(height for _, height in sizes), 150, sizes)
+
     def test_sigterm_ends_the_program_with_zero(self):
         self.start_program()
         os.kill(self.program.pid, signal.SIGTERM)
         self.assertEqual(self.program.wait(), 0, self.program.stderr())
 
     def test_a_file_size_limit_too_small_for_a_frame_buffer_ends_with_a_message_and_one(self):
-        # The window's first buffer, 572 x 54 pixels, is a memory file of 123,552 bytes.
+        # The first buffer of the window's painted part, the controls' 5xx x 54 pixels, is a
+        # memory file of more than 108,000 bytes.
         program = self.wayland.run(["prlimit", "--fsize=102400", PROGRAM])
         self.assertEqual(program.wait(), 1, program.stderr())
-        self.assertIn("glyphstrip: cannot show a window of 572 x 54 pixels: cannot make a frame "
-                      "buffer: ftruncate: File too large (beyond the file size limit, ulimit -f)",
-                      program.stderr())
+        self.assertRegex(program.stderr(),
+                         r"glyphstrip: cannot show 5\d\d x 54 pixels of a window: cannot make a "
+                         r"frame buffer: ftruncate: File too large \(beyond the file size limit, "
+                         r"ulimit -f\)")
 
     def test_losing_the_compositor_ends_the_program_with_a_message_and_one(self):
         self.start_program()
@@ -307,9 +349,13 @@ class WaylandFirstTest(SwayTestCase):
 
 
 def frame_surface(log):
-    """The id of the surface of the frame the program draws itself, from its protocol log."""
-    found = re.search(r"get_subsurface\(new id wl_subsurface@\d+, wl_surface@(\d+)", log)
-    return found and found.group(1)
+    """The id of the surface of the frame the program draws itself, from its protocol log: the
+    subsurface placed below the window's surface (what the program paints lies on one above)."""
+    for subsurface, surface in re.findall(
+            r"get_subsurface\(new id wl_subsurface@(\d+), wl_surface@(\d+)", log):
+        if re.search(rf"wl_subsurface@{subsurface}\.place_below\(", log):
+            return surface
+    return None
 
 
 def configured_states(log):

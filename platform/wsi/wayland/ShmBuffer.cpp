@@ -61,14 +61,15 @@ ShmBuffer::~ShmBuffer() {
     munmap(pixels_, size_);
 }
 
-void ShmBuffer::CopyFrom(const gdi::Surface& pixels, const gdi::RECT& area) {
-    const gdi::RECT clipped =
-        gdi::IntersectRect(gdi::IntersectRect(area, pixels.Bounds()), {0, 0, width_, height_});
+void ShmBuffer::CopyFrom(const gdi::Surface& pixels, const gdi::RECT& area, gdi::POINT origin) {
+    const gdi::RECT shown{origin.x, origin.y, origin.x + width_, origin.y + height_};
+    const gdi::RECT clipped = gdi::IntersectRect(gdi::IntersectRect(area, pixels.Bounds()), shown);
     if (clipped.IsEmpty())
         return;
     for (int y = clipped.top; y < clipped.bottom; ++y)
         std::copy(pixels.Row(y) + clipped.left, pixels.Row(y) + clipped.right,
-                  pixels_ + std::size_t(y) * std::size_t(width_) + clipped.left);
+                  pixels_ + std::size_t(y - origin.y) * std::size_t(width_) +
+                      std::size_t(clipped.left - origin.x));
 }
 
 void ShmBuffer::Released() {
@@ -81,8 +82,8 @@ std::unique_ptr<ShmBuffer> MakeShownBuffer(wl_shm& shm, int width, int height,
     try {
         return std::make_unique<ShmBuffer>(shm, width, height, std::move(released));
     } catch (const std::runtime_error& e) {
-        EndForDisplayFailure("cannot show a window of " + std::to_string(width) + " x " +
-                             std::to_string(height) + " pixels: " + e.what());
+        EndForDisplayFailure("cannot show " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels of a window: " + e.what());
     }
 }
 

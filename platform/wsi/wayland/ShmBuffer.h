@@ -29,8 +29,9 @@ public:
     // Called as the buffer is committed.
     void MarkBusy() { busy_ = true; }
 
-    // Copies the area of `pixels` (clipped to both) into the buffer at the same place.
-    void CopyFrom(const gdi::Surface& pixels, const gdi::RECT& area);
+    // Copies the area of `pixels` (clipped to both) into the buffer, whose top-left pixel shows
+    // the point `origin` of `pixels`.
+    void CopyFrom(const gdi::Surface& pixels, const gdi::RECT& area, gdi::POINT origin = {});
 
     // The part of the buffer that lags the window's pixels: all of it at first, then what was
     // presented through other buffers since this one was last written.

@@ -34,6 +34,7 @@
 #define xkb_state_key_get_one_sym ::wsi::LoadedWaylandLibraries().xkb_state_key_get_one_sym
 #define xkb_state_mod_name_is_active ::wsi::LoadedWaylandLibraries().xkb_state_mod_name_is_active
 
+#include <viewporter-client-protocol.h>
 #include <wayland-client.h>
 #include <xdg-activation-v1-client-protocol.h>
 #include <xdg-decoration-unstable-v1-client-protocol.h>

@@ -68,6 +68,7 @@ WaylandConnection::WaylandConnection(SeatAdded seatAdded)
 
 WaylandConnection::~WaylandConnection() {
     outputs_.clear();
+    viewporter_.reset();
     activation_.reset();
     decorations_.reset();
     shell_.reset();
@@ -119,6 +120,8 @@ void WaylandConnection::Announce(wl_registry* registry, std::uint32_t name, cons
             registry, name, zxdg_decoration_manager_v1_interface, 1));
     } else if (which == xdg_activation_v1_interface.name) {
         activation_.reset(Bind<xdg_activation_v1>(registry, name, xdg_activation_v1_interface, 1));
+    } else if (which == wp_viewporter_interface.name) {
+        viewporter_.reset(Bind<wp_viewporter>(registry, name, wp_viewporter_interface, 1));
     } else if (which == wl_output_interface.name && version >= OutputVersion) {
         AddOutput(registry, name, version);
     } else if (which == wl_seat_interface.name) {

@@ -12,7 +12,7 @@ namespace wsi {
 
 // The connection to the compositor and the globals the program uses: the compositor, shared
 // memory, the shell, the outputs (for their scale and size) and, where offered, server-side
-// decorations and activation. Seats are handed on as they are announced.
+// decorations, activation and viewports. Seats are handed on as they are announced.
 class WaylandConnection {
 public:
     using SeatAdded = std::function<void(wl_seat* seat)>;
@@ -34,6 +34,8 @@ public:
     zxdg_decoration_manager_v1* Decorations() const { return decorations_.get(); }
     // Null where the compositor offers no activation.
     xdg_activation_v1* Activation() const { return activation_.get(); }
+    // Null where the compositor cannot scale a buffer to a surface's size.
+    wp_viewporter* Viewporter() const { return viewporter_.get(); }
 
     // The largest integer scale of the outputs, 1 without any.
     int Scale() const;
@@ -64,6 +66,7 @@ private:
     Proxy<xdg_wm_base> shell_;
     Proxy<zxdg_decoration_manager_v1> decorations_;
     Proxy<xdg_activation_v1> activation_;
+    Proxy<wp_viewporter> viewporter_;
     std::vector<std::unique_ptr<Output>> outputs_;
     SeatAdded seatAdded_;
 };

@@ -35,6 +35,9 @@ inline void Release(wl_subcompositor* object) {
 inline void Release(wl_subsurface* object) {
     wl_subsurface_destroy(object);
 }
+inline void Release(wl_region* object) {
+    wl_region_destroy(object);
+}
 inline void Release(wl_buffer* object) {
     wl_buffer_destroy(object);
 }
@@ -58,6 +61,12 @@ inline void Release(zxdg_toplevel_decoration_v1* object) {
 }
 inline void Release(xdg_activation_v1* object) {
     xdg_activation_v1_destroy(object);
+}
+inline void Release(wp_viewporter* object) {
+    wp_viewporter_destroy(object);
+}
+inline void Release(wp_viewport* object) {
+    wp_viewport_destroy(object);
 }
 inline void Release(wl_pointer* object) {
     if (wl_pointer_get_version(object) >= WL_POINTER_RELEASE_SINCE_VERSION)

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace wsi {
@@ -14,8 +15,6 @@ namespace wsi {
 namespace {
 
 constexpr gdi::COLORREF NewPixels = gdi::RGB(0, 0, 0);
-// Two buffers alternate; a third is made only while the compositor holds both.
-constexpr std::size_t MaxBuffers = 3;
 
 WaylandWindow& WindowOf(void* self) {
     return *static_cast<WaylandWindow*>(self);
@@ -25,13 +24,18 @@ int RoundUpTo(int value, int multiple) {
     return (value + multiple - 1) / multiple * multiple;
 }
 
+int RoundDownTo(int value, int multiple) {
+    return value / multiple * multiple;
+}
+
 } // namespace
 
 WaylandWindow::WaylandWindow(WaylandWindowSystem& system, const WindowParams& params)
     : system_(system), role_(params.Role),
       resizable_(params.Resizable && params.Role == WindowRole::Normal),
       scale_(system.Connection().Scale()), caption_(params.Caption),
-      pixels_(std::max(params.ClientWidth, 1), std::max(params.ClientHeight, 1), NewPixels) {
+      pixels_(std::max(params.ClientWidth, 1), std::max(params.ClientHeight, 1), NewPixels),
+      shown_(*system.Connection().Shm(), [this] { Commit(); }) {
     const WaylandConnection& connection = system_.Connection();
     surface_.reset(wl_compositor_create_surface(connection.Compositor()));
     wl_surface_set_buffer_scale(surface_.get(), scale_);
@@ -77,11 +81,14 @@ WaylandWindow::~WaylandWindow() {
     system_.Forget(*this);
     frame_.reset();
     frameDone_.reset();
+    layerPlace_.reset();
+    layer_.reset();
+    background_.reset();
     decoration_.reset();
     toplevel_.reset();
     xdgSurface_.reset();
     surface_.reset();
-    buffers_.clear();
+    shown_.Drop();
 }
 
 void WaylandWindow::Show() {
@@ -104,8 +111,88 @@ void WaylandWindow::SetClientSize(int width, int height) {
 }
 
 void WaylandWindow::Present(const gdi::RECT& rect) {
-    damage_ = gdi::UnionRect(damage_, gdi::IntersectRect(rect, pixels_.Bounds()));
+    const gdi::RECT area = gdi::IntersectRect(rect, pixels_.Bounds());
+    if (background_)
+        Uncover(area);
+    damage_ = gdi::UnionRect(damage_, area);
     Commit();
+}
+
+bool WaylandWindow::SetBackground(gdi::COLORREF colour) {
+    if (!system_.Connection().Viewporter())
+        return false;
+    if (background_)
+        background_->SetColour(colour);
+    else
+        ShowBackground(colour);
+    backgroundChanged_ = true;
+    Commit();
+    return true;
+}
+
+void WaylandWindow::ClearToBackground(const gdi::RECT& area) {
+    const gdi::RECT cleared = gdi::IntersectRect(area, painted_);
+    if (!background_ || cleared.IsEmpty())
+        return;
+    // The painted area shrinks where what is left is a rectangle; elsewhere the colour is drawn.
+    const std::optional<gdi::RECT> rest = gdi::SubtractRect(painted_, cleared);
+    const gdi::RECT painted = rest ? Aligned(*rest) : painted_;
+    const gdi::RECT drawn = gdi::IntersectRect(cleared, painted);
+    FillBackground(drawn);
+    damage_ = gdi::UnionRect(damage_, drawn);
+    layerChanged_ = layerChanged_ || painted != painted_;
+    painted_ = painted;
+    Commit();
+}
+
+void WaylandWindow::ShowBackground(gdi::COLORREF colour) {
+    const WaylandConnection& connection = system_.Connection();
+    layer_.reset(wl_compositor_create_surface(connection.Compositor()));
+    wl_surface_set_buffer_scale(layer_.get(), scale_);
+    const Proxy<wl_region> nowhere(wl_compositor_create_region(connection.Compositor()));
+    wl_surface_set_input_region(layer_.get(), nowhere.get());
+    // Above the window's surface and synchronized with it: the painted area and the
+    // background change in the same commit.
+    layerPlace_.reset(
+        wl_subcompositor_get_subsurface(connection.Subcompositor(), layer_.get(), surface_.get()));
+    background_ = std::make_unique<BackgroundFill>(connection, *surface_, colour);
+    // What the window's surface showed moves onto the subsurface.
+    shown_.Drop();
+    if (mapped_)
+        damage_ = pixels_.Bounds();
+    painted_ = Aligned(damage_);
+    layerChanged_ = true;
+}
+
+void WaylandWindow::Uncover(const gdi::RECT& area) {
+    const gdi::RECT grown = Aligned(gdi::UnionRect(painted_, area));
+    if (grown == painted_)
+        return;
+    for (const gdi::RECT& added : gdi::Outside(grown, painted_)) {
+        for (const gdi::RECT& unpresented : gdi::Outside(added, area))
+            FillBackground(unpresented);
+    }
+    painted_ = grown;
+    layerChanged_ = true;
+}
+
+void WaylandWindow::FillBackground(const gdi::RECT& area) {
+    const gdi::RECT clipped = gdi::IntersectRect(area, pixels_.Bounds());
+    if (clipped.IsEmpty())
+        return;
+    const gdi::Surface::Pixel colour = gdi::Surface::ToPixel(background_->Colour());
+    gdi::Surface::Pixel* row = pixels_.WriteArea(clipped);
+    for (int y = clipped.top; y < clipped.bottom; ++y, row += pixels_.Width())
+        std::fill_n(row, clipped.Width(), colour);
+}
+
+gdi::RECT WaylandWindow::Aligned(const gdi::RECT& area) const {
+    if (area.IsEmpty())
+        return {};
+    const gdi::SIZE size = BufferSize();
+    return gdi::IntersectRect({RoundDownTo(area.left, scale_), RoundDownTo(area.top, scale_),
+                               RoundUpTo(area.right, scale_), RoundUpTo(area.bottom, scale_)},
+                              {0, 0, size.cx, size.cy});
 }
 
 bool WaylandWindow::Owns(const wl_surface* surface) const {
@@ -232,44 +319,41 @@ void WaylandWindow::FrameShown() {
 }
 
 void WaylandWindow::Commit() {
-    if (!mapped_ || frameDone_ || damage_.IsEmpty())
+    const bool changed = !damage_.IsEmpty() || layerChanged_ || backgroundChanged_;
+    if (!mapped_ || frameDone_ || !changed)
         return;
-    ShmBuffer* buffer = FreeBuffer();
-    if (!buffer) {
+    if (!AttachPixels())
         return; // the next release commits
+    if (backgroundChanged_) {
+        const gdi::SIZE size = BufferSize();
+        background_->Attach(size.cx / scale_, size.cy / scale_);
     }
-    buffer->CopyFrom(pixels_, gdi::UnionRect(buffer->Stale, damage_));
-    buffer->Stale = {};
-    for (const auto& other : buffers_) {
-        if (other.get() != buffer)
-            other->Stale = gdi::UnionRect(other->Stale, damage_);
-    }
-    wl_surface_attach(surface_.get(), buffer->Handle(), 0, 0);
-    wl_surface_damage_buffer(surface_.get(), damage_.left, damage_.top, damage_.Width(),
-                             damage_.Height());
     frameDone_.reset(wl_surface_frame(surface_.get()));
     static constexpr wl_callback_listener frameListener{
         .done = [](void* self, wl_callback*, std::uint32_t) { WindowOf(self).FrameShown(); },
     };
     wl_callback_add_listener(frameDone_.get(), &frameListener, this);
     wl_surface_commit(surface_.get());
-    buffer->MarkBusy();
     damage_ = {};
+    layerChanged_ = false;
+    backgroundChanged_ = false;
     system_.Flush();
 }
 
-ShmBuffer* WaylandWindow::FreeBuffer() {
-    const gdi::SIZE size = BufferSize();
-    for (const auto& buffer : buffers_) {
-        if (!buffer->Busy())
-            return buffer.get();
+bool WaylandWindow::AttachPixels() {
+    if (!background_) {
+        const gdi::SIZE size = BufferSize();
+        shown_.SetArea({0, 0, size.cx, size.cy});
+        return damage_.IsEmpty() || shown_.Attach(*surface_, pixels_, damage_);
     }
-    if (buffers_.size() >= MaxBuffers)
-        return nullptr;
-    return buffers_
-        .emplace_back(
-            MakeShownBuffer(*system_.Connection().Shm(), size.cx, size.cy, [this] { Commit(); }))
-        .get();
+    if (damage_.IsEmpty() && !layerChanged_)
+        return true;
+    shown_.SetArea(painted_);
+    if (!shown_.Attach(*layer_, pixels_, damage_))
+        return false;
+    wl_subsurface_set_position(layerPlace_.get(), painted_.left / scale_, painted_.top / scale_);
+    wl_surface_commit(layer_.get());
+    return true;
 }
 
 void WaylandWindow::Adopt(int width, int height) {
@@ -277,8 +361,15 @@ void WaylandWindow::Adopt(int width, int height) {
         return;
     pixels_ = gdi::Surface(width, height, NewPixels);
     damage_ = {};
-    // Buffers of the old size are no use any more; the compositor keeps what it shows.
-    buffers_.clear();
+    if (background_) {
+        // The painted area keeps showing what it showed until the program presents anew.
+        painted_ = Aligned(painted_);
+        shown_.Invalidate();
+        backgroundChanged_ = true;
+    } else {
+        // Buffers of the old size are no use any more; the compositor keeps what it shows.
+        shown_.Drop();
+    }
 }
 
 void WaylandWindow::ApplySizeLimits() {

@@ -2,13 +2,13 @@
 
 #include "gdi/Surface.h"
 #include "wsi/WindowSystem.h"
-#include "wsi/wayland/ShmBuffer.h"
+#include "wsi/wayland/BackgroundFill.h"
+#include "wsi/wayland/SurfacePixels.h"
 #include "wsi/wayland/ToplevelStates.h"
 #include "wsi/wayland/WaylandProxy.h"
 #include "wsi/wayland/WindowFrame.h"
 
 #include <memory>
-#include <vector>
 
 namespace wsi {
 
@@ -18,6 +18,14 @@ class WaylandWindowSystem;
 // copies the changed part into a shared-memory buffer the compositor is not reading and commits
 // it, at most once per frame the compositor shows: presents that come while a frame is pending
 // are gathered into the next one.
+//
+// Where the compositor can scale a buffer (wp_viewporter), SetBackground lets it show the
+// window's plain colour itself, one pixel scaled over the window's surface (BackgroundFill), and
+// what the program presented lies on a subsurface above it, in buffers
+// only as large as the rectangle around what was presented since the last ClearToBackground
+// there, placed where that rectangle lies (the painted area). Where that rectangle takes in a
+// part never presented, that part of the program's surface is set to the colour, which the
+// window would show there. Input goes through that subsurface to the window's surface.
 //
 // Where the compositor draws no decorations, the window draws a frame of its own around the
 // client area (WindowFrame); the client area stays the program's size either way.
@@ -41,6 +49,8 @@ public:
     gdi::SIZE ClientSize() const override { return {pixels_.Width(), pixels_.Height()}; }
     gdi::Surface& Pixels() override { return pixels_; }
     void Present(const gdi::RECT& rect) override;
+    bool SetBackground(gdi::COLORREF colour) override;
+    void ClearToBackground(const gdi::RECT& area) override;
 
     wl_surface* Surface() const { return surface_.get(); }
     xdg_toplevel* Toplevel() const { return toplevel_.get(); }
@@ -70,7 +80,17 @@ private:
     void CloseRequested();
     void FrameShown();
     void Commit();
-    ShmBuffer* FreeBuffer();
+    // Attaches what changed of the program's pixels to the surface that shows them; false while
+    // no buffer is free.
+    bool AttachPixels();
+    // Makes the subsurface for the painted area and lets the compositor show the background.
+    void ShowBackground(gdi::COLORREF colour);
+    // The painted area grows over `area`, which was presented.
+    void Uncover(const gdi::RECT& area);
+    // Sets `area` of the program's pixels to the background colour.
+    void FillBackground(const gdi::RECT& area);
+    // `area` widened to whole logical units, within the buffer's size.
+    gdi::RECT Aligned(const gdi::RECT& area) const;
     void Adopt(int width, int height);
     void ApplySizeLimits();
     gdi::SIZE BufferSize() const;
@@ -89,7 +109,13 @@ private:
     Proxy<zxdg_toplevel_decoration_v1> decoration_;
     Proxy<wl_callback> frameDone_;
     std::unique_ptr<WindowFrame> frame_; // see UpdateDecorations
-    std::vector<std::unique_ptr<ShmBuffer>> buffers_;
+    SurfacePixels shown_; // the program's pixels, on surface_ or, with a background, on layer_
+    std::unique_ptr<BackgroundFill> background_; // where SetBackground succeeded
+    Proxy<wl_surface> layer_;
+    Proxy<wl_subsurface> layerPlace_;
+    gdi::RECT painted_;               // with a background: the painted area, aligned
+    bool layerChanged_ = false;       // the painted area changed, not yet committed
+    bool backgroundChanged_ = false;  // the background's colour or size, not yet committed
     gdi::RECT damage_;                // presented, not yet committed
     gdi::SIZE configured_;            // the logical size the compositor last asked for, or empty
     bool mapped_ = false;             // the first configure was answered

@@ -7,6 +7,9 @@
 //    where xdg-decoration offers them, else a frame of the window's own (WindowFrame: caption,
 //    close button, move, resize from the edges, maximise on a double click, the window menu);
 //  - presents into wl_shm buffers, at most one commit per frame the compositor shows;
+//  - a background the compositor shows (SetBackground, where it offers wp_viewporter): one
+//    pixel of the background colour scaled to the window's size, under a subsurface whose buffers
+//    hold only the painted part (WaylandWindow), so a large window costs what is painted in it;
 //  - keys through xkbcommon keymaps, in X's keysyms and keycodes; keyboard focus and the
 //    toplevel's activated state;
 //  - pointer enter, leave, motion and buttons 1 to 3, with cursors from the cursor theme
@@ -22,8 +25,8 @@
 //  - the window icon: SetIcon does nothing, the compositor takes the icon from the desktop
 //    entry the app id names;
 //  - where a window is on the screen (ScreenOrigin), which Wayland does not tell a client;
-//  - a background the compositor shows (SetBackground): the program paints the whole window,
-//    and no exposure is ever reported, as a buffer keeps what was put in it;
+//  - exposures: none is ever reported, as a buffer keeps what was put in it; without
+//    wp_viewporter the compositor shows no background, and the program paints the whole window;
 //  - desktop text settings (the defaults stand), the clipboard, drag and drop, text input
 //    methods, touch and tablets.
 
