@@ -319,6 +319,16 @@ class XServer(DisplayServer):
             text += chunk
         return int(text)
 
+    def _programs_report(self):
+        # A server that has ended frees its display number for the next one to start, where
+        # a tool would find none of this server's windows (BadWindow).
+        if self._server is None:
+            state = "stopped"
+        else:
+            code = self._server.poll()
+            state = "running" if code is None else f"ended with {code}"
+        return f"{super()._programs_report()}; {self.PROGRAMS[0]} on {self.display} {state}"
+
     def stop_server(self):
         """Ends the X server, as when the display goes away under running programs."""
         if self._server is None:
