@@ -4,11 +4,13 @@
 #include "gdi/RealisedFont.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 // FreeType itself, to ask its advances independently.
 #include <ft2build.h>
@@ -33,13 +35,14 @@ LogFont DejaVu(int em) {
 // The system's configuration with `edits` applied to every face, as a user's or a desktop's
 // own fontconfig file does: a private file that includes the one in use (the suite's, which
 // keeps fontconfig's caches out of the system's), named by FONTCONFIG_FILE while the font
-// system loads.
+// system loads and removed once it has. The process's id keeps suites run side by side apart.
 std::unique_ptr<ScopedFontSystem> SystemFontsWithEdits(const std::string& name,
                                                        const std::string& edits) {
     const char* previous = std::getenv("FONTCONFIG_FILE");
     const std::optional<std::string> saved =
         previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
-    const std::string path = testing::TempDir() + "glyphstrip-" + name + ".conf";
+    const std::string path =
+        testing::TempDir() + "glyphstrip-" + name + "-" + std::to_string(getpid()) + ".conf";
     std::ofstream(path) << "<?xml version=\"1.0\"?>\n"
                            "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
                            "<fontconfig>\n"
@@ -54,6 +57,7 @@ std::unique_ptr<ScopedFontSystem> SystemFontsWithEdits(const std::string& name,
         setenv("FONTCONFIG_FILE", saved->c_str(), 1);
     else
         unsetenv("FONTCONFIG_FILE");
+    std::filesystem::remove(path);
     return fonts;
 }
 
