@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-14-dev valgrind gdb
     libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-keysyms1-dev libxcb-xtest0-dev
     libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev dpkg-dev file
-    lintian appstream appstream-compose librsvg2-bin groff-base faketime
+    lintian appstream appstream-compose librsvg2-common librsvg2-bin groff-base faketime
     fonts-noto-cjk fonts-dejavu-core fonts-terminus-otb
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libpango1.0-dev libcairo2-dev libsdl2-dev libsdl2-ttf-dev libgtk-3-dev

@@ -8,6 +8,7 @@ program should show at a resolution), BUILD_DIR (the build tree, for `cmake --in
 X11_SEND_DELETE_WINDOW (the close helper).
 """
 
+import glob
 import gzip
 import os
 import re
@@ -343,6 +344,10 @@ class InstallTest(InstalledProgramTestCase):
         self.check_installed_program_runs(root)
 
 
+# Where gdk-pixbuf, through which appstreamcli compose reads icons, finds its SVG loader.
+SVG_PIXBUF_LOADER = "/usr/lib/*/gdk-pixbuf-2.0/*/loaders/libpixbufloader-svg.so"
+
+
 # CPack's Debian generator finds the shared-library dependencies with dpkg-shlibdeps, which
 # it gives the files that `file` says are executables.
 @needs.installed("dpkg-deb", "dpkg-shlibdeps", "file")
@@ -394,6 +399,9 @@ class PackageTest(InstalledProgramTestCase):
     @needs.installed("lintian")
     @unittest.skipUnless(os.path.exists("/usr/libexec/appstreamcli-compose"),
                          "appstreamcli compose needs the appstream-compose package")
+    @unittest.skipUnless(glob.glob(SVG_PIXBUF_LOADER),
+                         "appstreamcli compose reads the SVG icon through gdk-pixbuf's SVG "
+                         "loader: needs librsvg2-common")
     def test_software_centres_get_the_icon_at_every_size_they_show(self):
         root = os.path.join(self.work, "compose-root")
         subprocess.run(["dpkg-deb", "-x", self.package, root], check=True, timeout=60)
