@@ -491,6 +491,115 @@ def resize_section(table, build, args):
                   f"{cpu:.1f} ms, {shown:.1f} ms, {after:.0f} KiB",
                   f"{median('against', 0):.1f} ms, {median('against', 1):.1f} ms, "
                   f"{median('against', 4):.0f} KiB")
+    wayland_resize_section(table, build, args)
+
+
+def swaymsg_window(wayland, window, command):
+    wayland.tool(["swaymsg", f"[con_id={window.id}]", command])
+
+
+def wayland_sized(wayland, window, size):
+    """Resizes a borderless window to `size` at the output's top-left corner and waits until the
+    compositor has it at that size."""
+    swaymsg_window(wayland, window, f"resize set {size[0]} {size[1]}, move position 0 0")
+    return wayland.wait_until(
+        lambda: next((w for w in [wayland.locate(window)] if (w.width, w.height) == size), None),
+        f"the window at {size[0]} x {size[1]}")
+
+
+def configure_to_commit_ms(log, size):
+    """From a client's protocol log: the milliseconds from the toplevel configure of `size` to
+    the commit of the toplevel's surface that first follows an attach to it, the commit that
+    shows the new size."""
+    surface = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)", log)
+    configure = re.search(rf"\[ *([\d.]+)\] xdg_toplevel@\d+\.configure\({size[0]}, {size[1]},",
+                          log)
+    if not surface or not configure:
+        return None
+    rest = log[configure.end():]
+    attach = re.search(rf"-> wl_surface@{surface.group(1)}\.attach\(", rest)
+    commit = attach and re.search(rf"\[ *([\d.]+)\]  -> wl_surface@{surface.group(1)}\.commit\(",
+                                  rest[attach.end():])
+    return commit and float(commit.group(1)) - float(configure.group(1))
+
+
+def wayland_large_resize(wayland, argv, title, env=None):
+    """One resize of a fresh borderless window to LARGE by the compositor and back to SMALL: the
+    CPU it cost the client and the compositor together (ms), the milliseconds from the large
+    configure to the commit that shows it, resident memory (KiB) before, at the large size and
+    after shrinking back, and the CPU of the client and of the compositor alone (ms)."""
+    program = wayland.run(argv, {**(env or {}), "WAYLAND_DEBUG": "client"})
+    window = wayland_window_shown(wayland, title)
+    swaymsg_window(wayland, window, "border none")
+    window = wayland_sized(wayland, window, SMALL)
+    settle(wayland, 0.5, "the first frame's work")
+    compositor = wayland._compositor.pid
+    rss_before = proc_rss_kib(program.pid)
+    client_cpu, compositor_cpu = proc_cpu_seconds(program.pid), proc_cpu_seconds(compositor)
+    wayland_sized(wayland, window, LARGE)
+    settle(wayland, 0.5, "the resize's work")
+    client_cpu = proc_cpu_seconds(program.pid) - client_cpu
+    compositor_cpu = proc_cpu_seconds(compositor) - compositor_cpu
+    rss_large = proc_rss_kib(program.pid)
+    wayland_sized(wayland, window, SMALL)
+    settle(wayland, 0.5, "the shrink's work")
+    rss_after = proc_rss_kib(program.pid)
+    shown = configure_to_commit_ms(program.stderr(), LARGE)
+    program.kill()
+    if shown is None:
+        raise x11harness.HarnessError(f"{argv[0]} never showed the resized window")
+    return ((client_cpu + compositor_cpu) * 1000, shown, rss_before, rss_large, rss_after,
+            client_cpu * 1000, compositor_cpu * 1000)
+
+
+def wayland_resize_section(table, build, args):
+    gtk = executable(build, "bench", "peers", "gtk_strip_window")
+    table.section(f"9b. resized to {LARGE[0]} x {LARGE[1]} and back under Wayland (headless sway),"
+                  f" by the compositor (medians of {args.resize_rounds} interleaved rounds)")
+    runs = {"ours": ([executable(build, "app", "glyphstrip")], "Form1", None),
+            "gtk": ([gtk], "GtkStrip", GTK_WAYLAND_ENV) if gtk else None,
+            "against": ([args.against], "Form1", None) if args.against else None}
+    samples = {name: [] for name, run in runs.items() if run}
+    with swayharness.Sway(timeout=30) as wayland:
+        # The output holds the large window whole.
+        wayland.tool(["swaymsg", f"output * mode {LARGE[0]}x{LARGE[1]}"])
+        for _ in range(args.resize_rounds):
+            for name in samples:
+                argv, title, env = runs[name]
+                samples[name].append(wayland_large_resize(wayland, argv, title, env))
+
+    def median(name, index):
+        return statistics.median(s[index] for s in samples[name])
+
+    def peer(index, unit, digits):
+        if "gtk" not in samples:
+            return "skipped (not built)"
+        return f"{median('gtk', index):.{digits}f} {unit}"
+
+    cpu, shown = median("ours", 0), median("ours", 1)
+    table.add("CPU of the resize, client + compositor", f"{cpu:.1f} ms", peer(0, "ms", 1),
+              f"{cpu / median('gtk', 0):.2f}x the peer" if "gtk" in samples else "",
+              "<= the peer's", "gtk" not in samples or cpu <= median("gtk", 0))
+    table.add("  of it the client's, the compositor's",
+              f"{median('ours', 5):.1f} ms, {median('ours', 6):.1f} ms",
+              f"{median('gtk', 5):.1f} ms, {median('gtk', 6):.1f} ms" if "gtk" in samples
+              else "skipped (not built)")
+    table.add("configure to the commit showing it", f"{shown:.1f} ms", peer(1, "ms", 1),
+              f"{shown / median('gtk', 1):.2f}x the peer" if "gtk" in samples else "",
+              "<= the peer's", "gtk" not in samples or shown <= median("gtk", 1))
+    before, large, after = median("ours", 2), median("ours", 3), median("ours", 4)
+    table.add("RSS large, then shrunk back", f"{large:.0f} KiB, {after:.0f} KiB",
+              f"{median('gtk', 3):.0f} KiB, {median('gtk', 4):.0f} KiB" if "gtk" in samples
+              else "skipped (not built)")
+    table.add("  shrunk back against never enlarged", f"{after:.0f} KiB", f"{before:.0f} KiB",
+              f"{after / before:.2f}x", "<= 1.10x", after <= before * 1.1)
+    if "against" in samples:
+        table.add("  against: CPU (client's), configure to commit, RSS large, RSS shrunk",
+                  f"{cpu:.1f} ms ({median('ours', 5):.1f} ms), {shown:.1f} ms, {large:.0f} KiB, "
+                  f"{after:.0f} KiB",
+                  f"{median('against', 0):.1f} ms ({median('against', 5):.1f} ms), "
+                  f"{median('against', 1):.1f} ms, {median('against', 3):.0f} KiB, "
+                  f"{median('against', 4):.0f} KiB")
 
 
 # The program and GTK under a headless Wayland compositor.
@@ -753,7 +862,7 @@ def main():
     parser.add_argument("--parts", default="redraw,desktop,wayland,accessibility,resize,text",
                         help="which parts to run, of: redraw (1-3), desktop (4-5), idle (4), "
                              "startup (5), wayland (6-7), "
-                             "accessibility (8), resize (9), text (10)")
+                             "accessibility (8), resize (9, 9b), text (10)")
     args = parser.parse_args()
     build = os.path.join(ROOT, args.build_dir) if not os.path.isabs(args.build_dir) \
         else args.build_dir
