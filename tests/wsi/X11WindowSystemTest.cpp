@@ -151,6 +151,42 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& caseInfo) { return caseInfo.param.Name; });
 
+// Without shared memory the pixels go in requests of a bounded size: a window larger than one
+// comes out whole, each row where it belongs, also from a part that starts mid-row and mid-band.
+TEST(X11WindowSystemTest, APresentLargerThanOneRequestShowsEveryRowInPlace) {
+    PrivateXServer server("640x480x24", {"-extension", "MIT-SHM"});
+    X11WindowSystem system(server.Display());
+    constexpr int Width = 300;
+    constexpr int Height = 200;
+    const auto window = system.CreateWindow(Params(Width, Height));
+    const auto colourOf = [](int x, int y) { return gdi::RGB(y, x % 256, (x + y) % 256); };
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            window->Pixels().SetPixel(x, y, colourOf(x, y));
+    window->Show();
+    ASSERT_TRUE(WaitFor(system, Kind::Exposed));
+    window->Present(window->Pixels().Bounds());
+    const gdi::RECT part{7, 33, 251, 187};
+    for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x)
+            window->Pixels().SetPixel(x, y, colourOf(x + 1, y));
+    window->Present(part);
+    RoundTrip(system);
+
+    TestClient client(server.Display());
+    const std::vector<std::uint32_t> shown = client.Pixels(IdOf(*window), 0, 0, Width, Height);
+    ASSERT_EQ(shown.size(), std::size_t(Width * Height));
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const bool inPart = part.Contains(x, y);
+            const gdi::COLORREF colour = colourOf(inPart ? x + 1 : x, y);
+            ASSERT_EQ(shown[std::size_t(y * Width + x)],
+                      Rgb24(gdi::GetRValue(colour), gdi::GetGValue(colour), gdi::GetBValue(colour)))
+                << "at (" << x << ", " << y << ")";
+        }
+    }
+}
+
 TEST(X11WindowSystemTest, AScreenOfAnotherVisualFailsAtOnceSayingWhich) {
     PrivateXServer server("320x200x8");
     try {

@@ -8,8 +8,10 @@ namespace {
 
 // The fixed part of a PutImage request.
 constexpr std::size_t PutImageHeaderBytes = 24;
-// A band buffer grown beyond this for a large present is given back after it.
-constexpr std::size_t KeptBandBytes = 256 * 1024;
+// The most a band holds (a row at least), far under the server's request limit: the buffer is
+// kept between presents, so a first frame of the whole window would otherwise hold its size for
+// good where a tick needs the strip's rows, and a larger present goes in more requests instead.
+constexpr std::size_t BandBytes = 64 * 1024;
 
 } // namespace
 
@@ -21,8 +23,8 @@ PutImagePresenter::PutImagePresenter(xcb_connection_t* connection, xcb_gcontext_
 void PutImagePresenter::Put(xcb_window_t window, const gdi::Surface& pixels,
                             const gdi::RECT& area) {
     const std::size_t stride = format_.Stride(area.Width());
-    const std::size_t room =
-        maximumRequestBytes_ - std::min(maximumRequestBytes_, PutImageHeaderBytes);
+    const std::size_t room = std::min(
+        BandBytes, maximumRequestBytes_ - std::min(maximumRequestBytes_, PutImageHeaderBytes));
     const int bandRows = int(std::clamp<std::size_t>(room / stride, 1, std::size_t(area.Height())));
     band_.resize(stride * std::size_t(bandRows));
     for (int top = area.top; top < area.bottom; top += bandRows) {
@@ -35,7 +37,7 @@ void PutImagePresenter::Put(xcb_window_t window, const gdi::Surface& pixels,
                       std::int16_t(top), 0, format_.Depth,
                       std::uint32_t(stride * std::size_t(rows)), band_.data());
     }
-    if (band_.capacity() > KeptBandBytes) {
+    if (band_.capacity() > BandBytes) {
         band_.clear();
         band_.shrink_to_fit();
     }
