@@ -180,6 +180,13 @@ def proc_shared_libraries(pid):
         return len({line.split()[-1] for line in maps if ".so" in line.split()[-1]})
 
 
+def proc_maps_fontconfig(pid):
+    """Whether the process has fontconfig mapped: where kept font choices answer everything the
+    program drew, it is never loaded."""
+    with open(f"/proc/{pid}/maps") as maps:
+        return any("libfontconfig" in line for line in maps)
+
+
 def proc_rss_kib(pid):
     with open(f"/proc/{pid}/status") as status:
         return int(re.search(r"VmRSS:\s+(\d+)", status.read()).group(1))
@@ -193,9 +200,10 @@ def strip_drawn(x, window):
 
 
 def measured_idle(server, program, window, click, ticking, seconds):
-    """CPU share of one core and wake-ups per second of `program` over `seconds`, after its
-    window is up and, when ticking, after `click` on the button started the timer and the strip
-    shows; the program is killed then."""
+    """CPU share of one core, wake-ups per second and private dirty memory of `program` over
+    `seconds`, after its window is up and, when ticking, after `click` on the button started the
+    timer and the strip shows, and whether it had fontconfig mapped then; the program is killed
+    then."""
     if ticking:
         click(window, *BUTTON_CENTRE)
         server.wait_until(lambda: strip_drawn(server, window), "the strip after the click")
@@ -209,7 +217,7 @@ def measured_idle(server, program, window, click, ticking, seconds):
     elapsed = time.monotonic() - start
     result = ((proc_cpu_seconds(program.pid) - cpu) / elapsed * 100,
               (proc_wakeups(program.pid) - wakeups) / elapsed,
-              proc_private_dirty_kib(program.pid))
+              proc_private_dirty_kib(program.pid), proc_maps_fontconfig(program.pid))
     program.kill()
     return result
 
@@ -222,7 +230,7 @@ def idle_cost(x, argv, title, ticking, seconds, env=None):
 
 def medians(samples):
     """The median of each figure over samples of (CPU share, wake-ups per second, private dirty
-    memory)."""
+    memory, ...)."""
     return tuple(statistics.median(sample[i] for sample in samples) for i in range(3))
 
 
@@ -284,6 +292,16 @@ def add_against_peer(table, samples, peer_samples, rows):
                   value * goal <= peer)
 
 
+def fontconfig_note(samples):
+    """What the memory figure stands for when some rounds loaded fontconfig: kept font choices
+    that no longer hold (the configuration's files changed since they were kept) or do not
+    answer what was drawn, so that the program measured is not the one a warm start runs."""
+    loaded = sum(1 for sample in samples if sample[3])
+    if not loaded:
+        return ""
+    return f" (fontconfig loaded in {loaded} of {len(samples)}: kept choices did not answer)"
+
+
 def desktop_section(table, build, args, idle=True, startup=True):
     """Parts 4 (idle) and 5 (start-up) under one Xvfb, or one of them alone."""
     ours = [executable(build, "app", "glyphstrip")]
@@ -301,12 +319,14 @@ def desktop_section(table, build, args, idle=True, startup=True):
         for label, ticking in (("timer running", True), ("timer off", False)) if idle else ():
             # The programs take turns, so that a change in the machine's load falls on all.
             samples, peer_samples, against_samples = [], [], []
-            glyph_floors, timer_floors = [], []
+            glyph_floors, put_floors, timer_floors = [], [], []
             for _ in range(args.idle_rounds):
                 samples.append(idle_cost(x, ours, "Form1", ticking, args.idle_seconds, kept))
                 if ticking:
                     glyph_floors.append(idle_cost(x, [tick_floor, "--glyphs"], "TickFloor", True,
                                                   args.idle_seconds))
+                    put_floors.append(idle_cost(x, [tick_floor, "--glyphs", "--put-image"],
+                                                "TickFloor", True, args.idle_seconds))
                     # It ticks from the start and draws nothing to wait for.
                     timer_floors.append(idle_cost(x, [tick_floor], "TickFloor", False,
                                                   args.idle_seconds))
@@ -333,15 +353,21 @@ def desktop_section(table, build, args, idle=True, startup=True):
                 # A wake-up that falls outside the measured window's ends blurs the count.
                 table.add("  wake-ups per tick", f"{per_tick:.2f}", goal="1", met=per_tick <= 1.05)
                 glyph_cpu, _, glyph_dirty = medians(glyph_floors)
+                put_cpu = medians(put_floors)[0]
                 timer_cpu = medians(timer_floors)[0]
                 table.add("  CPU per tick", f"{per_tick_us(cpu):.0f} us",
                           f"glyph floor {per_tick_us(glyph_cpu):.0f} us",
                           f"{cpu / max(glyph_cpu, 1e-6):.2f}x the floor", "<= 1.15x the floor",
                           cpu <= glyph_cpu * 1.15)
+                # The floor with the program's present on a server that proves no segment free
+                # without a second wake-up: what copying the strip through the socket costs.
+                table.add("    floor putting through the socket", "",
+                          f"{per_tick_us(put_cpu):.0f} us",
+                          f"{cpu / max(put_cpu, 1e-6):.2f}x that floor")
                 if peer_cpu:
                     table.add("    GTK, bare 200 ms timer", f"{per_tick_us(peer_cpu):.0f} us",
                               f"{per_tick_us(timer_cpu):.0f} us")
-                table.add("  Private_Dirty while ticking", f"{dirty} KiB",
+                table.add("  Private_Dirty while ticking", f"{dirty} KiB{fontconfig_note(samples)}",
                           f"glyph floor {glyph_dirty} KiB", f"{dirty / glyph_dirty:.2f}x the floor",
                           "<= 1.25x the floor", dirty <= glyph_dirty * 1.25)
             if args.against:
@@ -765,9 +791,9 @@ def accessibility_section(table, build, args):
     with x11harness.XServer(timeout=30) as x, a11yharness.AccessibilityBus(x) as bus:
         table.section("8. with the accessibility bus (none: no user bus at all); same run")
         for label, ticking in (("timer running", True), ("timer off", False)):
-            cpu, wakes, _ = idle_cost(x, ours, "Form1", ticking, args.idle_seconds, bus.env())
-            base_cpu, base_wakes, _ = idle_cost(x, ours, "Form1", ticking, args.idle_seconds,
-                                                without_any_bus(x))
+            cpu, wakes = idle_cost(x, ours, "Form1", ticking, args.idle_seconds, bus.env())[:2]
+            base_cpu, base_wakes = idle_cost(x, ours, "Form1", ticking, args.idle_seconds,
+                                             without_any_bus(x))[:2]
             goal, met = (("one per tick", wakes / TICKS_PER_SECOND <= 1.05) if ticking
                          else ("0 wake-ups", wakes == 0))
             table.add(f"idle, {label}", f"{cpu:.3f}%, {wakes:.1f}/s",

@@ -1,12 +1,14 @@
 // The least an X program can do for the program's tick, as a floor under its CPU and memory:
-//   tick_floor [--glyphs]
+//   tick_floor [--glyphs [--put-image]]
 // opens a 572 x 54 window titled TickFloor and wakes every 200 ms on the same grid as Timer1.
 // Bare, a wake-up is all it does. With --glyphs it draws the program's 17 glyphs at 17 pixels in
 // reddish colours on a white strip at each tick, from bitmaps FreeType rendered once (the faces
 // fontconfig gives for "Tahoma", as the program's kept glyph cache would hold them; the faces
 // stay open, as a program that may draw other glyphs keeps them), and puts the strip's rows on
 // the window from one shared-memory segment, written again without waiting for the server: the
-// cheapest present there is, though not a sound one.
+// cheapest present there is, though not a sound one. With --put-image it sends the strip's rows
+// inside a PutImage request instead, through the socket: the present the program makes on a
+// server that gives no proof that a segment is free without a second wake-up.
 #include "FloorStrip.h"
 
 #include <algorithm>
@@ -38,6 +40,7 @@ std::int64_t Now() {
 
 int main(int argc, char** argv) {
     const bool glyphs = argc > 1 && std::strcmp(argv[1], "--glyphs") == 0;
+    const bool putImage = glyphs && argc > 2 && std::strcmp(argv[2], "--put-image") == 0;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection) != 0) {
         std::fprintf(stderr, "tick_floor: cannot open the display\n");
@@ -85,9 +88,14 @@ int main(int argc, char** argv) {
         if (!glyphs)
             continue;
         DrawStrip(strip, pixels);
-        xcb_shm_put_image(connection, window, gc, StripWidth, StripRows, 0, 0, StripWidth,
-                          StripRows, 0, 0, screen->root_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
-                          segment, 0);
+        if (putImage)
+            xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, StripWidth, StripRows,
+                          0, 0, 0, screen->root_depth, std::uint32_t(size),
+                          static_cast<const std::uint8_t*>(memory));
+        else
+            xcb_shm_put_image(connection, window, gc, StripWidth, StripRows, 0, 0, StripWidth,
+                              StripRows, 0, 0, screen->root_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                              segment, 0);
         xcb_flush(connection);
     }
 }
