@@ -51,13 +51,19 @@ def room_of(path, rooms):
         candidate = candidate.rsplit("/", 1)[0]
 
 
+def is_build_tree(folder):
+    """A build tree holds CMakeCache.txt once configured, and CMakeFiles/ from the start of its first
+    configure on, while CMake already writes sources there (its compiler checks, generated headers)."""
+    return (folder / "CMakeCache.txt").exists() or (folder / "CMakeFiles").is_dir()
+
+
 def source_files(top):
     """The tree's C and C++ files, relative to `top`, leaving out hidden folders and build trees."""
     found = []
     for folder, subfolders, files in os.walk(top):
         subfolders[:] = sorted(
             name for name in subfolders
-            if not name.startswith(".") and not (Path(folder, name, "CMakeCache.txt").exists()))
+            if not name.startswith(".") and not is_build_tree(Path(folder, name)))
         for name in sorted(files):
             if Path(name).suffix in SOURCE_SUFFIXES:
                 found.append(Path(folder, name).relative_to(top).as_posix())

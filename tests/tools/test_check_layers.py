@@ -87,6 +87,8 @@ class LayerCheckTest(unittest.TestCase):
         tree = {**BASE_TREE,
                 "build/CMakeCache.txt": "",
                 "build/gen/Up.cpp": '#include "ui/Window.h"\n',
+                "configuring/CMakeFiles/3.25.1/CompilerIdCXX/Id.cpp": "",
+                "configuring/include-roots/ui/Up.h": '#include "ui/Window.h"\n',
                 ".cache/Up.cpp": '#include "ui/Window.h"\n',
                 "platform/core/Sys.cpp": "#include <ui/Window.h>\n#include <string>\n"}
         self.assertEqual(faults_of(tree), [
