@@ -3,8 +3,8 @@ sway's headless backend (input through a virtual keyboard and pointer, pictures 
 and under weston's headless backend, which has no seat.
 
 Paths come from GLYPHSTRIP (the program), LAYOUT_PROBE (the layout the program should show at
-a resolution), TICKING_PROGRAM (a program whose timer fails) and WAYLAND_VIRTUAL_POINTER (the
-pointer client).
+a resolution), TICKING_PROGRAM (a program whose timer fails), WSI_PROBE (the window system's
+probe) and WAYLAND_VIRTUAL_POINTER (the pointer client).
 """
 
 import os
@@ -30,6 +30,9 @@ from test_desktop import (BUTTON_FACE, WHITE, outlined, reddish_glyph_pixel,  # 
 
 PROGRAM = os.environ.get("GLYPHSTRIP", "glyphstrip")
 TICKING_PROGRAM = os.environ.get("TICKING_PROGRAM", "ticking_program")
+WSI_PROBE = os.environ.get("WSI_PROBE", "wsi_probe")
+PROBE_BACKGROUND = (0x20, 0x60, 0xA0)
+PROBE_MARKER = (0xF0, 0xC0, 0x10)
 EVEN = (0x20, 0x60, 0xA0)  # the ticking program's form after an even tick
 ODD = (0xF0, 0xC0, 0x10)
 ERROR_RED = (232, 17, 35)
@@ -231,6 +234,38 @@ class SwayTest(SwayTestCase):
         self.wayland.stop_compositor()
         self.assertEqual(self.program.wait(), 1)
         self.assertIn("glyphstrip: lost the connection to the display", self.program.stderr())
+
+
+class ShownBackgroundTest(SwayTestCase):
+    """The window system's probe with the background shown by the compositor: it presents only
+    its squares, 10 pixels each, and a right click clears the one there."""
+
+    def test_squares_far_apart_show_the_colour_between_and_go_when_cleared(self):
+        self.program = self.wayland.run([WSI_PROBE, "--background"])
+        self.program.wait_for_line(r"^ShowsBackground")
+        self.window = self.wayland.find_window("wsi-probe")
+        self.wait_for_capture(lambda image: image.pixel(160, 100) == PROBE_BACKGROUND,
+                              "the colour")
+        squares = ((40, 40), (280, 160))
+        # Between them lies what was never presented; the corners are in neither square.
+        between = ((160, 100), (280, 40), (40, 160), (34, 34), (286, 166))
+
+        def shows(image, marked):
+            return (all(image.pixel(*square) == PROBE_MARKER for square in marked)
+                    and all(image.pixel(*square) == PROBE_BACKGROUND
+                            for square in set(squares) - set(marked))
+                    and all(image.pixel(*point) == PROBE_BACKGROUND for point in between))
+
+        for square in squares:
+            self.wayland.pointer.click(self.window, *square)
+        # The pointer's picture goes where it covers nothing the test looks at.
+        self.wayland.pointer.move(self.window, 300, 10)
+        self.wait_for_capture(lambda image: shows(image, squares), "both squares")
+        for cleared, kept in ((squares[0], squares[1:]), (squares[1], ())):
+            self.wayland.pointer.click(self.window, *cleared, "right")
+            self.wayland.pointer.move(self.window, 300, 10)
+            self.wait_for_capture(lambda image, kept=kept: shows(image, kept),
+                                  f"the square at {cleared} cleared")
 
 
 class MessageBoxTest(SwayTestCase):

@@ -1,12 +1,17 @@
 // A small program on the desktop session's window system for end-to-end tests: one 320 x 200 window
 // in a known colour; a click draws a square in another colour there; closing the window ends it
 // with 0. Every event it gets is written to stdout, one line each, so tests can follow it.
+//   wsi_probe [--background]
+// With --background the window system shows the colour (SetBackground), the probe paints only
+// the squares and a right click clears the square there back to the colour (ClearToBackground);
+// it says "ShowsBackground" or, where the window system cannot, "PaintsBackground".
 #include "wsi/DisplayUnavailable.h"
 #include "wsi/OpenWindowSystem.h"
 
 #include <algorithm>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -93,11 +98,20 @@ void Repaint(wsi::Window& window) {
     window.Present(window.Pixels().Bounds());
 }
 
+gdi::RECT MarkerAt(int x, int y) {
+    return {x - MarkerSize / 2, y - MarkerSize / 2, x + MarkerSize / 2, y + MarkerSize / 2};
+}
+
 void DrawMarker(wsi::Window& window, int x, int y) {
-    const gdi::RECT square{x - MarkerSize / 2, y - MarkerSize / 2, x + MarkerSize / 2,
-                           y + MarkerSize / 2};
-    Fill(window.Pixels(), square, Marker);
-    window.Present(square);
+    Fill(window.Pixels(), MarkerAt(x, y), Marker);
+    window.Present(MarkerAt(x, y));
+}
+
+void Clicked(wsi::Window& window, const wsi::Event& click, bool showsBackground) {
+    if (showsBackground && click.Button == wsi::MouseButton::Right)
+        window.ClearToBackground(MarkerAt(click.X, click.Y));
+    else
+        DrawMarker(window, click.X, click.Y);
 }
 
 base::IconImage MakeIcon() {
@@ -105,11 +119,15 @@ base::IconImage MakeIcon() {
     return {Size, Size, std::vector<std::uint32_t>(Size * Size, 0xFF000000 | 0x2060A0)};
 }
 
-int Run(wsi::WindowSystem& system) {
+int Run(wsi::WindowSystem& system, bool askForBackground) {
     std::cout << "PixelsPerInch " << system.PixelsPerInch() << std::endl;
     const auto window = system.CreateWindow({"wsi-probe", 320, 200, true, "wsi-probe"});
     window->SetIcon(MakeIcon());
-    Repaint(*window);
+    const bool showsBackground = askForBackground && window->SetBackground(Background);
+    if (askForBackground)
+        std::cout << (showsBackground ? "ShowsBackground" : "PaintsBackground") << std::endl;
+    if (!showsBackground)
+        Repaint(*window);
     window->Show();
     std::cout << "Shown" << std::endl;
     while (const auto event = system.WaitEvent(std::nullopt)) {
@@ -120,10 +138,11 @@ int Run(wsi::WindowSystem& system) {
                 {event->X, event->Y, event->X + event->Width, event->Y + event->Height});
             break;
         case wsi::Event::Kind::Resized:
-            Repaint(*window);
+            if (!showsBackground)
+                Repaint(*window);
             break;
         case wsi::Event::Kind::MouseDown:
-            DrawMarker(*window, event->X, event->Y);
+            Clicked(*window, *event, showsBackground);
             break;
         case wsi::Event::Kind::CloseRequested:
             return 0;
@@ -137,10 +156,11 @@ int Run(wsi::WindowSystem& system) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool askForBackground = argc > 1 && std::string_view(argv[1]) == "--background";
     try {
         const auto system = wsi::OpenWindowSystem();
-        return Run(*system);
+        return Run(*system, askForBackground);
     } catch (const wsi::DisplayUnavailable& e) {
         std::cerr << "wsi_probe: " << e.what() << '\n';
         return 1;

@@ -14,11 +14,13 @@ SurfacePixels::SurfacePixels(wl_shm& shm, std::function<void()> released)
     : shm_(shm), released_(std::move(released)) {}
 
 void SurfacePixels::SetArea(const gdi::RECT& area) {
+    const bool moved = area != area_;
     if (area.Width() != area_.Width() || area.Height() != area_.Height())
         buffers_.clear();
-    else if (area != area_)
-        Invalidate();
     area_ = area;
+    // A buffer of the same size now shows other pixels of the window.
+    if (moved)
+        Invalidate();
 }
 
 void SurfacePixels::Invalidate() {
