@@ -324,9 +324,12 @@ class XServer(DisplayServer):
         # a tool would find none of this server's windows (BadWindow).
         if self._server is None:
             state = "stopped"
+        elif self._server.poll() is None:
+            state = "running"
         else:
-            code = self._server.poll()
-            state = "running" if code is None else f"ended with {code}"
+            self._server_log.seek(0)
+            said = self._server_log.read().decode(errors="replace")[-1000:]
+            state = f"ended with {self._server.returncode}" + (f", stderr: {said}" if said else "")
         return f"{super()._programs_report()}; {self.PROGRAMS[0]} on {self.display} {state}"
 
     def stop_server(self):
