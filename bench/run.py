@@ -371,10 +371,14 @@ def desktop_section(table, build, args, idle=True, startup=True):
                           f"glyph floor {glyph_dirty} KiB", f"{dirty / glyph_dirty:.2f}x the floor",
                           "<= 1.25x the floor", dirty <= glyph_dirty * 1.25)
             if args.against:
-                against_cpu, against_wakes, _ = medians(against_samples)
+                against_cpu, against_wakes, against_dirty = medians(against_samples)
                 table.add(f"  against: {label}", f"{cpu:.3f}%, {wakes:.1f}/s",
                           f"{against_cpu:.3f}%, {against_wakes:.1f}/s",
                           f"{cpu / max(against_cpu, 1e-6):.2f} x" if ticking else "")
+                if ticking:
+                    table.add("  against: Private_Dirty while ticking", f"{dirty} KiB",
+                              f"{against_dirty} KiB{fontconfig_note(against_samples)}",
+                              f"{dirty / against_dirty:.2f} x")
 
         if startup:
             start_up_part(table, build, args, x, first_frame, kept, against_kept)
