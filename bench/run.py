@@ -397,11 +397,19 @@ def start_up_part(table, build, args, x, first_frame, kept, against_kept):
     floor = executable(build, "bench", "startup", "xcb_floor_window")
     # The three take turns, so that a change in the machine's load falls on all of them.
     samples, peer_samples, floors, colds, against = [], [], [], [], []
-    for _ in range(args.starts):
+
+    def start_against():
+        against.append(start_up(x, first_frame, [args.against], "Form1", against_kept,
+                                refresh=False))
+
+    for turn in range(args.starts):
+        # The two builds go first in turn: the one that follows the other's start is the slower
+        # by up to a tenth on a loaded machine, which would otherwise fall on one of them alone.
+        if args.against and turn % 2:
+            start_against()
         samples.append(start_up(x, first_frame, ours, "Form1", kept))
-        if args.against:
-            against.append(start_up(x, first_frame, [args.against], "Form1", against_kept,
-                                    refresh=False))
+        if args.against and not turn % 2:
+            start_against()
         with tempfile.TemporaryDirectory() as nothing_kept:
             colds.append(start_up(x, first_frame, ours, "Form1",
                                   {"XDG_CACHE_HOME": nothing_kept}, refresh=False))
