@@ -84,6 +84,20 @@ class SwayTestCase(unittest.TestCase):
         self.window = self.wayland.find_window("Form1")
         self.wait_for_capture(lambda image: image.pixel(5, 5) == WHITE, "the white square")
 
+    def point_until(self, x, y, predicate, description):
+        """Points at (x, y) of the window, and again a pixel aside and back, until `predicate`
+        holds. Sway may still be moving a window it has just shown into its place (it has been
+        seen 25 pixels off at first), and a move made before then lands beside the window and
+        no entering follows it."""
+        aside = [0]
+
+        def check():
+            self.wayland.pointer.move(self.window, x + aside[0], y)
+            aside[0] ^= 1
+            return predicate()
+
+        self.wayland.wait_until(check, description)
+
     def wait_for_capture(self, predicate, description):
         shots = []
 
@@ -145,18 +159,16 @@ class SwayTest(SwayTestCase):
                               self.program.stderr()), "the activation with the launch token")
         # A compositor shows no cursor over a client's surface until the client sets one; a
         # theme that is missing still gives libwayland-cursor's own arrow.
-        self.wayland.pointer.move(self.window, 20, 20)
-        self.wayland.wait_until(
-            lambda: re.search(r"wl_pointer@\d+\.set_cursor\(\d+, wl_surface@\d+, \d+, \d+\)",
-                              self.program.stderr()), "a cursor set on entering")
+        self.point_until(20, 20, lambda: re.search(
+            r"wl_pointer@\d+\.set_cursor\(\d+, wl_surface@\d+, \d+, \d+\)",
+            self.program.stderr()), "a cursor set on entering")
         self.assertEqual(len(re.findall(r"\.activate\(", self.program.stderr())), 1)
 
     def test_after_the_output_is_rescaled_the_cursor_is_set_again_at_the_new_size(self):
         self.program = self.wayland.run([PROGRAM], {"WAYLAND_DEBUG": "client",
                                                     "XCURSOR_SIZE": "24"})
         self.window = self.wayland.find_window("Form1")
-        self.wayland.pointer.move(self.window, 20, 20)
-        self.wayland.wait_until(lambda: cursor_pictures(self.program.stderr()), "a cursor")
+        self.point_until(20, 20, lambda: cursor_pictures(self.program.stderr()), "a cursor")
         self.assertEqual(cursor_pictures(self.program.stderr())[-1], (24, 24, 1))
         for scale, picture in ((2, (48, 48, 2)), (1, (24, 24, 1))):
             with self.subTest(scale=scale):
