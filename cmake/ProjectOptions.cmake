@@ -9,6 +9,12 @@ target_compile_options(glyphstrip_options INTERFACE
 option(GLYPHSTRIP_WERROR "Treat compiler warnings as errors" OFF)
 if(GLYPHSTRIP_WERROR)
     target_compile_options(glyphstrip_options INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:-Werror>")
+    # GCC 12 optimising at -O3 takes the copies inside std::string's operator+ for overlapping
+    # ones (-Wrestrict, a false positive of that release): there it stays a warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(glyphstrip_options INTERFACE
+            "$<$<COMPILE_LANGUAGE:CXX>:-Wno-error=restrict>")
+    endif()
 endif()
 
 set(GLYPHSTRIP_SANITIZE "" CACHE STRING
