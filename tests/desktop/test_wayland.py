@@ -693,8 +693,11 @@ class MutterScreenTest(MutterTestCase):
                 self.point_at(x, y)
                 self.wait_for_picture(lambda image, x=x, y=y: dark_pixels(image, x, y) >= 20,
                                       f"the cursor drawn over the {where}")
-                self.assertGreater(len(re.findall(r"\.set_cursor\(", self.program.stderr())),
-                                   cursors, "set by the program")
+                # Until the program sets its cursor, mutter may go on showing the one it had.
+                self.gnome.wait_until(
+                    lambda cursors=cursors: len(re.findall(r"\.set_cursor\(",
+                                                           self.program.stderr())) > cursors,
+                    f"the program's cursor over the {where}")
 
     def test_a_double_click_on_the_title_maximises_the_window_without_its_border(self):
         x, y = self.on_screen(300, 12)
