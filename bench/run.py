@@ -768,13 +768,17 @@ def wayland_section(table, build, args):
                 peer = f"{peer_cpu:.3f}%, {peer_wakes:.1f}/s"
             if ticking:
                 per_tick = wakes / TICKS_PER_SECOND
+                # Every wl_shm commit brings a buffer release later on, a wake-up of its own: a
+                # double-buffered client needs two a tick, which the floor shows when it runs.
+                floor_cpu, floor_wakes, _ = medians(floors) if floors else (0.0, 0.0, 0)
+                floor_per_tick = floor_wakes / TICKS_PER_SECOND if floors else 1.0
+                goal = "<= the two-buffer floor's" if floors else "1 per tick"
                 table.add(label, f"{cpu:.3f}%, {wakes:.1f}/s", peer,
-                          f"{per_tick:.2f} per tick", "1 per tick", per_tick <= 1.05)
+                          f"{per_tick:.2f} per tick", goal, per_tick <= floor_per_tick + 0.05)
                 if floors:
-                    floor_cpu, floor_wakes, _ = medians(floors)
                     table.add("  CPU per tick", f"{per_tick_us(cpu):.0f} us",
                               f"two-buffer floor {per_tick_us(floor_cpu):.0f} us, "
-                              f"{floor_wakes / TICKS_PER_SECOND:.2f} wake-ups",
+                              f"{floor_per_tick:.2f} wake-ups",
                               f"{cpu / max(floor_cpu, 1e-6):.2f}x the floor",
                               "<= 1.25x the floor", cpu <= floor_cpu * 1.25)
             else:
