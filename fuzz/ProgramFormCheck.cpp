@@ -19,7 +19,7 @@ vcl::ResourceTable WithLayout(std::span<const std::uint8_t> bytes) {
     for (vcl::ResourceEntry& entry : entries)
         if (entry.Name == vcl::ResourceId("TFORM1"))
             entry.Data = bytes;
-    return vcl::ResourceTable(std::move(entries));
+    return vcl::ResourceTable(std::move(entries), vcl::EmbeddedResources().Manifest());
 }
 
 // A person's first moments with the form: a click on where the button was meant to be and on

@@ -22,7 +22,7 @@ const ProgramInfo info{"glyphstrip", "glyphstrip", "--any -arguments at all"};
 ResourceTable Without(const ResourceId& name) {
     std::vector<ResourceEntry> entries = EmbeddedResources().Entries();
     std::erase_if(entries, [&](const ResourceEntry& e) { return e.Name == name; });
-    return ResourceTable(entries);
+    return ResourceTable(entries, EmbeddedResources().Manifest());
 }
 
 // A window system whose windows cannot be made: by default it throws something that is not an

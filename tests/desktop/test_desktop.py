@@ -376,8 +376,9 @@ class PackageTest(InstalledProgramTestCase):
         depends = [d.strip().split(" ")[0] for d in self.field("Depends").split(",")]
         for name in ("libxcb1", "libxcb-shm0", "libxcb-randr0", "libxcb-keysyms1",
                      "libwayland-client0", "libxkbcommon0", "libfreetype6", "libfontconfig1",
-                     "libexpat1", "libc6", "fonts-noto-cjk"):
+                     "libc6", "fonts-noto-cjk"):
             self.assertIn(name, depends)
+        self.assertNotIn("libexpat1", depends, "the manifest is read when the program is built")
         # Any of the fonts that draw the whole text will do; Noto Sans CJK is the one named first.
         self.assertIn("fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei | "
                       "fonts-droid-fallback | fonts-arphic-uming | fonts-arphic-ukai",

@@ -44,7 +44,9 @@ void RunWith(wsi::HeadlessWindowSystem& screen, const std::vector<std::uint8_t>&
         if (entry.Name == ResourceId("TFORM1"))
             entry.Data = layout;
     screen.PushAt(1000, {wsi::Event::Kind::CloseRequested});
-    ASSERT_EQ(RunProgram(screen, ResourceTable(entries), WinMain, Info), 0);
+    ASSERT_EQ(
+        RunProgram(screen, ResourceTable(entries, EmbeddedResources().Manifest()), WinMain, Info),
+        0);
 }
 
 } // namespace

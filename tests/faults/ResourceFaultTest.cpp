@@ -1,4 +1,6 @@
-// The whole program started with a broken icon or manifest among its resources.
+// The whole program started with a broken icon among its resources, or with a manifest that asks
+// for nothing. The manifest's bytes are not read again at run time: the resource compiler read
+// them, and refuses malformed ones.
 #include "app/Unit1.h"
 #include "app/WinMain.h"
 #include "support/MessageBoxWatcher.h"
@@ -25,7 +27,13 @@ const std::string_view BrokenXml = "<?xml version=\"1.0\"?><assembly xmlns=\"urn
 const std::vector<std::uint8_t> GroupPointingNowhere{0, 0, 1,  0, 1,  0, 32, 32, 0,  0,
                                                      1, 0, 32, 0, 40, 0, 0,  0,  77, 0};
 
-using Edit = std::function<void(std::vector<ResourceEntry>&)>;
+// What a case starts the program with: the embedded entries and manifest requests, changed.
+struct Resources {
+    std::vector<ResourceEntry> Entries;
+    ManifestRequests Manifest;
+};
+
+using Edit = std::function<void(Resources&)>;
 
 struct ResourceCase {
     const char* Name;
@@ -42,9 +50,9 @@ void PrintTo(const ResourceCase& resourceCase, std::ostream* out) {
 class ResourceFaultTest : public ::testing::TestWithParam<ResourceCase> {
 protected:
     void Run() {
-        std::vector<ResourceEntry> entries = EmbeddedResources().Entries();
-        GetParam().Change(entries);
-        const ResourceTable resources(entries);
+        Resources changed{EmbeddedResources().Entries(), EmbeddedResources().Manifest()};
+        GetParam().Change(changed);
+        const ResourceTable resources(changed.Entries, changed.Manifest);
         screen_.PushAt(1000, {wsi::Event::Kind::CloseRequested});
         ASSERT_EQ(RunProgram(screen_, resources, WinMain, Info), 0);
     }
@@ -60,34 +68,35 @@ void ReplaceAll(std::vector<ResourceEntry>& entries, std::uint16_t type,
             entry.Data = data;
 }
 
-void CutImagesShort(std::vector<ResourceEntry>& entries) {
-    for (ResourceEntry& entry : entries)
+void CutImagesShort(Resources& resources) {
+    for (ResourceEntry& entry : resources.Entries)
         if (entry.Type == ResourceId(RT_ICON))
             entry.Data = entry.Data.first(std::min<std::size_t>(entry.Data.size(), 30));
 }
 
-void DropImages(std::vector<ResourceEntry>& entries) {
-    std::erase_if(entries, [](const ResourceEntry& e) { return e.Type == ResourceId(RT_ICON); });
+void DropImages(Resources& resources) {
+    std::erase_if(resources.Entries,
+                  [](const ResourceEntry& e) { return e.Type == ResourceId(RT_ICON); });
 }
 
-void PointGroupNowhere(std::vector<ResourceEntry>& entries) {
-    ReplaceAll(entries, RT_GROUP_ICON, GroupPointingNowhere);
+void PointGroupNowhere(Resources& resources) {
+    ReplaceAll(resources.Entries, RT_GROUP_ICON, GroupPointingNowhere);
 }
 
-void CutGroupShort(std::vector<ResourceEntry>& entries) {
-    for (ResourceEntry& entry : entries)
+void CutGroupShort(Resources& resources) {
+    for (ResourceEntry& entry : resources.Entries)
         if (entry.Type == ResourceId(RT_GROUP_ICON))
             entry.Data = entry.Data.first(std::min<std::size_t>(entry.Data.size(), 9));
 }
 
-void BreakManifest(std::vector<ResourceEntry>& entries) {
+void BreakManifestBytes(Resources& resources) {
     ReplaceAll(
-        entries, RT_MANIFEST,
+        resources.Entries, RT_MANIFEST,
         std::span(reinterpret_cast<const std::uint8_t*>(BrokenXml.data()), BrokenXml.size()));
 }
 
-void EmptyManifest(std::vector<ResourceEntry>& entries) {
-    ReplaceAll(entries, RT_MANIFEST, {});
+void AskNothing(Resources& resources) {
+    resources.Manifest = {};
 }
 
 } // namespace
@@ -112,6 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ResourceCase{"icon_group_points_nowhere", PointGroupNowhere, false, true},
                       ResourceCase{"icon_images_cut_short", CutImagesShort, false, true},
                       ResourceCase{"icon_group_cut_short", CutGroupShort, false, true},
-                      ResourceCase{"manifest_not_well_formed", BreakManifest, true, false},
-                      ResourceCase{"manifest_empty", EmptyManifest, true, false}),
+                      ResourceCase{"manifest_bytes_broken", BreakManifestBytes, true, true},
+                      ResourceCase{"manifest_asks_nothing", AskNothing, true, false}),
     [](const auto& param) { return std::string(param.param.Name); });

@@ -47,9 +47,10 @@ void ResourceCompiler::AddFile(const ListEntry& entry) {
     }
     inputs_.push_back(entry.Path);
     if (entry.IsIcon)
-        AddIcon(entry, bytes);
-    else
-        Add({entry.Type, entry.Name, entry.Language, std::move(bytes)}, entry.Where);
+        return AddIcon(entry, bytes);
+    if (SameKey(entry.Type, RtManifest))
+        ReadManifestOf(entry, bytes);
+    Add({entry.Type, entry.Name, entry.Language, std::move(bytes)}, entry.Where);
 }
 
 void ResourceCompiler::AddIcon(const ListEntry& entry, const std::vector<std::uint8_t>& file) {
@@ -66,6 +67,20 @@ void ResourceCompiler::AddIcon(const ListEntry& entry, const std::vector<std::ui
     for (const auto& image : icon.Images())
         Add({RtIcon, std::uint16_t(nextIconId_++), entry.Language, image}, where);
     Add({entry.Type, entry.Name, entry.Language, icon.GroupDirectory(firstId)}, where);
+}
+
+void ResourceCompiler::ReadManifestOf(const ListEntry& entry,
+                                      const std::vector<std::uint8_t>& file) {
+    ManifestRequests requests;
+    try {
+        requests = ReadManifest(file);
+    } catch (const RescompError& e) {
+        throw RescompError(entry.Where + ": " + entry.Path.string() + ": " + e.what());
+    }
+    if (SameKey(entry.Name, std::uint16_t(1)) && !programManifestRead_) {
+        manifest_ = requests;
+        programManifestRead_ = true;
+    }
 }
 
 void ResourceCompiler::Add(Resource resource, const std::string& where) {

@@ -104,7 +104,8 @@ bool IsQualifiedIdentifier(std::string_view function) {
     }
 }
 
-std::string WriteSource(const std::vector<Resource>& resources, std::string_view function) {
+std::string WriteSource(const std::vector<Resource>& resources, const ManifestRequests& manifest,
+                        std::string_view function) {
     const auto [space, name] = SplitQualified(function);
     std::ostringstream out;
     out << "// Written by glyphstrip_rescomp from a resource list; edit the list instead.\n"
@@ -121,7 +122,8 @@ std::string WriteSource(const std::vector<Resource>& resources, std::string_view
         << "    static const vcl::ResourceTable table(std::vector<vcl::ResourceEntry>{\n";
     for (std::size_t i = 0; i < resources.size(); ++i)
         WriteEntry(out, i, resources[i]);
-    out << "    });\n    return table;\n}\n";
+    out << "    }, vcl::ManifestRequests{.VisualStyles = "
+        << (manifest.VisualStyles ? "true" : "false") << "});\n    return table;\n}\n";
     if (!space.empty())
         out << "\n} // namespace " << space << "\n";
     return out.str();

@@ -41,6 +41,10 @@ An ICON line reads an .ico file and stores each of its images as an RT_ICON (3)
 resource, numbered 1, 2, ... across the list, and their directory as an
 RT_GROUP_ICON (14) resource named NAME.
 
+A MANIFEST must be well-formed XML, or nothing is written. The table also says
+what the first manifest named 1, the program's own, asks: visual styles when it
+depends on the common controls at version 6 or later.
+
 Example:
     TFORM1    RCDATA   1028 /path/to/build/Unit1.bin
     MAINICON  ICON     1028 MainIcon.ico
@@ -135,7 +139,8 @@ void Run(const Options& options) {
     RefuseInputAsOutput(options.Output, inputs);
     if (options.Depfile)
         RefuseInputAsOutput(*options.Depfile, inputs);
-    base::ReplaceFile(options.Output, rescomp::WriteSource(compiled.Resources(), options.Function));
+    base::ReplaceFile(options.Output, rescomp::WriteSource(compiled.Resources(),
+                                                           compiled.Manifest(), options.Function));
     if (options.Depfile)
         base::ReplaceFile(*options.Depfile, Depfile(options, compiled.Inputs()));
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
-
 namespace vcl {
 
-// Whether an application manifest asks for the themed common controls: the document must be
-// well-formed, its root an assembly of the assembly namespace, and one of its
-// dependency/dependentAssembly/assemblyIdentity elements must name the common controls at major
-// version 6 or later. Anything else, malformed XML included, means visual styles stay off.
-bool ManifestRequestsVisualStyles(std::span<const std::uint8_t> xml);
+// What the program's manifest (RT_MANIFEST 1) asks of the platform. It is read when the
+// resources are compiled, so the program's start parses no XML: the resource compiler refuses a
+// manifest that is not well-formed and writes this beside the table.
+struct ManifestRequests {
+    // The themed common controls, at major version 6 or later.
+    bool VisualStyles = false;
+};
 
 } // namespace vcl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vcl/resources/Manifest.h"
 #include "vcl/resources/ResourceId.h"
 
 #include <cstdint>
@@ -21,9 +22,12 @@ struct ResourceEntry {
 class ResourceTable {
 public:
     ResourceTable() = default;
-    explicit ResourceTable(std::vector<ResourceEntry> entries) : entries_(std::move(entries)) {}
+    explicit ResourceTable(std::vector<ResourceEntry> entries, ManifestRequests manifest = {})
+        : entries_(std::move(entries)), manifest_(manifest) {}
 
     const std::vector<ResourceEntry>& Entries() const { return entries_; }
+    // What the manifest among the entries asks, as the resource compiler read it.
+    const ManifestRequests& Manifest() const { return manifest_; }
 
     // The bytes of the first entry of that type and name, in any language.
     std::optional<std::span<const std::uint8_t>> FindResource(const ResourceId& type,
@@ -31,6 +35,7 @@ public:
 
 private:
     std::vector<ResourceEntry> entries_;
+    ManifestRequests manifest_;
 };
 
 } // namespace vcl

@@ -5,27 +5,18 @@
 #include "vcl/forms/TScreen.h"
 #include "vcl/graphics/StyleServices.h"
 #include "vcl/resources/IconLoader.h"
-#include "vcl/resources/Manifest.h"
 #include "vcl/resources/ModuleResources.h"
 
 #include <utility>
 #include <vector>
 
 namespace vcl {
-namespace {
-
-bool ManifestAsksForStyles(const ResourceTable& resources) {
-    const auto manifest = resources.FindResource(RT_MANIFEST, std::uint16_t(1));
-    return manifest && ManifestRequestsVisualStyles(*manifest);
-}
-
-} // namespace
 
 PlatformScope::PlatformScope(wsi::WindowSystem& windowSystem, const ResourceTable& resources,
                              const ProgramInfo& info, AccessibilityStarter accessibility)
     : fonts_(gdi::FontSystem::Current()), previousTextSettings_(fonts_.DesktopSettings()) {
     SetModuleResources(&resources);
-    StyleServices::SetEnabled(ManifestAsksForStyles(resources));
+    StyleServices::SetEnabled(resources.Manifest().VisualStyles);
     Screen().SetPixelsPerInch(windowSystem.PixelsPerInch());
     fonts_.SetDesktopSettings(windowSystem.TextSettings());
     Application = new TApplication(windowSystem);

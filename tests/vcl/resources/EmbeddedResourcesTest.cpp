@@ -39,6 +39,8 @@ TEST(EmbeddedResourcesTest, IconIsSplitIntoItsImageAndAGroup) {
 
 TEST(EmbeddedResourcesTest, EveryListedFileIsStoredWithItsKeys) {
     EXPECT_EQ(Resource(vcl::RT_MANIFEST, std::uint16_t(1)), SourceFile("app/glyphstrip.manifest"));
+    EXPECT_TRUE(EmbeddedTestResources().Manifest().VisualStyles)
+        << "the program's manifest, read when the resources were compiled";
     const std::string blob = "made in the build tree\n";
     const std::vector<std::uint8_t> blobBytes(blob.begin(), blob.end());
     EXPECT_EQ(Resource(vcl::RT_RCDATA, "TFORM1"), blobBytes);

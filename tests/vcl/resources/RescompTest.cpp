@@ -199,6 +199,45 @@ TEST_F(RescompTest, ResourcesListedTwiceAreRejected) {
         << "another language or type is another resource";
 }
 
+TEST_F(RescompTest, TheProgramsOwnManifestGivesTheRequestsAndNoneMayBeMalformed) {
+    const std::string styles = "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\"><dependency>"
+                               "<dependentAssembly><assemblyIdentity name=\"Microsoft.Windows."
+                               "Common-Controls\" version=\"6.0.0.0\"/></dependentAssembly>"
+                               "</dependency></assembly>";
+    const std::string plain = "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\"/>";
+    Write("styles.manifest", Bytes(styles.begin(), styles.end()));
+    Write("plain.manifest", Bytes(plain.begin(), plain.end()));
+    Write("broken.manifest", Bytes(plain.begin(), plain.end() - 3));
+    struct Case {
+        const char* List;
+        bool Styles;
+    };
+    const Case cases[] = {
+        {"1 MANIFEST 0 styles.manifest\n", true},
+        {"1 MANIFEST 0 plain.manifest\n1 MANIFEST 9 styles.manifest\n", false},
+        {"2 MANIFEST 0 styles.manifest\n", false},
+        {"2 24 0 styles.manifest\n1 MANIFEST 0 plain.manifest\n", false},
+        {"2 MANIFEST 0 plain.manifest\n1 24 0 styles.manifest\n", true},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const auto compiled = Compile(c.List);
+        EXPECT_EQ(compiled.Manifest().VisualStyles, c.Styles) << c.List;
+        const std::string source =
+            rescomp::WriteSource(compiled.Resources(), compiled.Manifest(), "Table");
+        EXPECT_NE(source.find(c.Styles ? ".VisualStyles = true" : ".VisualStyles = false"),
+                  std::string::npos)
+            << c.List;
+    }
+    const std::string message =
+        ErrorOf([&] { Compile("1 MANIFEST 0 plain.manifest\n5 MANIFEST 0 broken.manifest\n"); });
+    EXPECT_EQ(message.rfind("res.list:2: " + (dir_ / "broken.manifest").string() +
+                                ": the manifest is not well-formed XML: line 1, column ",
+                            0),
+              0u)
+        << message;
+}
+
 TEST(SourceWriterTest, FunctionNamesAreIdentifiersButNoKeywordsAndMayBeQualified) {
     struct Case {
         const char* Name;

@@ -1,4 +1,6 @@
-#include "vcl/resources/Manifest.h"
+#include "ManifestReader.h"
+
+#include "RescompError.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vcl {
+namespace rescomp {
 namespace {
 
 // Expat joins an element's namespace and local name with this.
@@ -74,22 +76,29 @@ struct ParserDeleter {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
 
+// Where and why expat stopped, as "line 2, column 7: mismatched tag".
+std::string ParseError(XML_Parser parser) {
+    return "line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ", column " +
+           std::to_string(XML_GetCurrentColumnNumber(parser) + 1) + ": " +
+           XML_ErrorString(XML_GetErrorCode(parser));
+}
+
 } // namespace
 
-bool ManifestRequestsVisualStyles(std::span<const std::uint8_t> xml) {
+ManifestRequests ReadManifest(std::span<const std::uint8_t> xml) {
     if (xml.size() > std::size_t(INT_MAX))
-        return false;
+        throw RescompError("the manifest is too large to read");
     const std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(
         XML_ParserCreateNS(nullptr, NamespaceSeparator));
     if (!parser)
-        return false;
+        throw RescompError("no memory to read the manifest");
     ManifestScan scan;
     XML_SetUserData(parser.get(), &scan);
     XML_SetElementHandler(parser.get(), &ManifestScan::Start, &ManifestScan::End);
     const auto* text = reinterpret_cast<const char*>(xml.data());
-    const bool wellFormed =
-        XML_Parse(parser.get(), text, int(xml.size()), XML_TRUE) == XML_STATUS_OK;
-    return wellFormed && scan.Found();
+    if (XML_Parse(parser.get(), text, int(xml.size()), XML_TRUE) != XML_STATUS_OK)
+        throw RescompError("the manifest is not well-formed XML: " + ParseError(parser.get()));
+    return {.VisualStyles = scan.Found()};
 }
 
-} // namespace vcl
+} // namespace rescomp
