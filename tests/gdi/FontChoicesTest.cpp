@@ -119,6 +119,14 @@ TEST_F(FontChoicesFileTest, TakesNothingFromAFileThatIsNotWhole) {
          whole.substr(0, match) + "match\tx\t99\n" + whole.substr(match)},
         {"ranges out of order",
          whole.substr(0, faces) + "face\t/f.ttf\t0\tF\t40-50,41-60\n" + whole.substr(faces)},
+        {"a range without its end",
+         whole.substr(0, faces) + "face\t/f.ttf\t0\tF\t20-7e,a0\n" + whole.substr(faces)},
+        {"ranges joined by another mark",
+         whole.substr(0, faces) + "face\t/f.ttf\t0\tF\t20-7e;a0-ff\n" + whole.substr(faces)},
+        {"a range not in hexadecimal",
+         whole.substr(0, faces) + "face\t/f.ttf\t0\tF\t20-7g\n" + whole.substr(faces)},
+        {"a range past 32 bits",
+         whole.substr(0, faces) + "face\t/f.ttf\t0\tF\t20-100000000\n" + whole.substr(faces)},
         {"a bad escape", whole.substr(0, match) + "match\tx\\q\t-\n" + whole.substr(match)},
         {"a question asked twice", whole.substr(0, match) +
                                        whole.substr(match, whole.find('\n', match) - match + 1) +

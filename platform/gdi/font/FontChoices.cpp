@@ -38,8 +38,13 @@ std::string Escaped(std::string_view text) {
 }
 
 std::optional<std::string> Unescaped(std::string_view text) {
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Most fields, the long coverage of a face among them, hold no escape: one copy.
+    std::size_t i = text.find('\\');
+    if (i == std::string_view::npos)
+        return std::string(text);
+    std::string plain(text.substr(0, i));
+    plain.reserve(text.size());
+    for (; i < text.size(); ++i) {
         if (text[i] != '\\') {
             plain += text[i];
             continue;
@@ -97,19 +102,24 @@ std::string RangesText(const CodeRanges& ranges) {
     return text.str();
 }
 
+// "first-last,first-last,..." in hexadecimal, read in one pass: a CJK face's coverage is
+// thousands of ranges, and a start reads them all.
 std::optional<CodeRanges> ParsedRanges(std::string_view text) {
     CodeRanges ranges;
-    while (!text.empty()) {
-        const std::size_t comma = text.find(',');
-        const std::string_view range = text.substr(0, comma);
-        const std::size_t dash = range.find('-');
-        if (dash == std::string_view::npos)
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        const auto dash = std::from_chars(at, end, first, 16);
+        if (dash.ec != std::errc() || dash.ptr == end || *dash.ptr != '-')
             return std::nullopt;
-        const auto first = Parsed<std::uint32_t>(range.substr(0, dash), 16);
-        const auto last = Parsed<std::uint32_t>(range.substr(dash + 1), 16);
-        if (!first || !last || !ranges.Append(char32_t(*first), char32_t(*last)))
+        const auto after = std::from_chars(dash.ptr + 1, end, last, 16);
+        if (after.ec != std::errc() || !ranges.Append(char32_t(first), char32_t(last)))
             return std::nullopt;
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        at = after.ptr;
+        if (at != end && *at++ != ',')
+            return std::nullopt;
     }
     return ranges;
 }
@@ -166,6 +176,16 @@ std::optional<std::vector<FallbackFace>> ParsedFaces(std::string_view ids,
     return sorted;
 }
 
+// The line at the start of `text`, taken off it with its newline; nothing at the end.
+std::optional<std::string_view> NextLine(std::string_view& text) {
+    if (text.empty())
+        return std::nullopt;
+    const std::size_t newline = text.find('\n');
+    const std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    return line;
+}
+
 // Adds one line's record to `choices`; false for a line that is not a record of the format.
 bool Take(const std::vector<std::string>& fields, FontChoices& choices,
           std::vector<FallbackFace>& faces) {
@@ -213,17 +233,15 @@ std::optional<FontChoices> FontChoices::Read(const std::filesystem::path& file) 
     const std::optional<std::string> text = base::ReadSmallFile(file, MaxFileSize);
     if (!text)
         return std::nullopt;
-    std::istringstream in(*text);
-    std::string line;
-    if (!std::getline(in, line) || line != Format)
+    std::string_view rest = *text;
+    if (NextLine(rest) != Format)
         return std::nullopt;
     FontChoices choices;
     std::vector<FallbackFace> faces;
-    while (std::getline(in, line)) {
-        if (line == "end")
-            return in.peek() == std::char_traits<char>::eof() ? std::optional(choices)
-                                                              : std::nullopt;
-        const auto fields = Fields(line);
+    while (const auto line = NextLine(rest)) {
+        if (*line == "end")
+            return rest.empty() ? std::optional(std::move(choices)) : std::nullopt;
+        const auto fields = Fields(*line);
         if (!fields || !Take(*fields, choices, faces))
             return std::nullopt;
     }
