@@ -348,6 +348,12 @@ class InstallTest(InstalledProgramTestCase):
 SVG_PIXBUF_LOADER = "/usr/lib/*/gdk-pixbuf-2.0/*/loaders/libpixbufloader-svg.so"
 
 
+def linked_statically():
+    """Whether the build tree links FreeType and XCB into the program (docs/INSTALL.md)."""
+    with open(os.path.join(BUILD_DIR, "CMakeCache.txt"), encoding="utf-8") as cache:
+        return "GLYPHSTRIP_STATIC_LIBRARIES:BOOL=ON" in cache.read().splitlines()
+
+
 # CPack's Debian generator finds the shared-library dependencies with dpkg-shlibdeps, which
 # it gives the files that `file` says are executables.
 @needs.installed("dpkg-deb", "dpkg-shlibdeps", "file")
@@ -374,10 +380,14 @@ class PackageTest(InstalledProgramTestCase):
                                       capture_output=True).stdout.decode().strip()
         self.assertEqual(self.field("Architecture"), architecture)
         depends = [d.strip().split(" ")[0] for d in self.field("Depends").split(",")]
-        for name in ("libxcb1", "libxcb-shm0", "libxcb-randr0", "libxcb-keysyms1",
-                     "libwayland-client0", "libxkbcommon0", "libfreetype6", "libfontconfig1",
-                     "libc6", "fonts-noto-cjk"):
+        for name in ("libwayland-client0", "libxkbcommon0", "libfontconfig1", "libc6",
+                     "fonts-noto-cjk"):
             self.assertIn(name, depends)
+        # A build that links them in from their archives depends on none of them.
+        check = self.assertNotIn if linked_statically() else self.assertIn
+        for name in ("libxcb1", "libxcb-shm0", "libxcb-randr0", "libxcb-keysyms1",
+                     "libfreetype6"):
+            check(name, depends)
         self.assertNotIn("libexpat1", depends, "the manifest is read when the program is built")
         # Any of the fonts that draw the whole text will do; Noto Sans CJK is the one named first.
         self.assertIn("fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei | "
@@ -422,8 +432,16 @@ class PackageTest(InstalledProgramTestCase):
         result = subprocess.run(["lintian", "--pedantic", "-I", "--fail-on",
                                  "error,warning,info,pedantic", self.package],
                                 capture_output=True, timeout=240)
-        self.assertEqual(result.stdout.decode().splitlines(), [])
-        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        findings = result.stdout.decode().splitlines()
+        if linked_statically():
+            # The copies inside are what such a build gives up (docs/INSTALL.md), with their
+            # messages' spelling; the shared build checks the program's own.
+            self.assertTrue(findings)
+            findings = [f for f in findings if not re.search(
+                ": (embedded-library|spelling-error-in-binary) ", f)]
+        self.assertEqual(findings, [])
+        if not linked_statically():
+            self.assertEqual(result.returncode, 0, result.stderr.decode())
 
     def test_dpkg_installs_runs_and_removes_the_program_in_a_root_of_its_own(self):
         root = private_dpkg_root(self.work)
