@@ -30,8 +30,10 @@ public:
     virtual ~Presenter() = default;
 
     // Copies `area` (within the surface) of `pixels` to the same place in `window`. The
-    // surface may be written again as soon as this returns.
-    virtual void Put(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& area) = 0;
+    // surface may be written again as soon as this returns. Returns the sequence number of the
+    // last request it sent.
+    virtual std::uint32_t Put(xcb_window_t window, const gdi::Surface& pixels,
+                              const gdi::RECT& area) = 0;
     // Tells of a report from the server that carries the sequence number of the last request
     // the server has carried out.
     virtual void Seen(std::uint32_t sequence) = 0;

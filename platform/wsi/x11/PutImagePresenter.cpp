@@ -23,8 +23,8 @@ PutImagePresenter::PutImagePresenter(xcb_connection_t* connection, xcb_gcontext_
     : connection_(connection), gc_(gc), format_(format),
       maximumRequestBytes_(std::size_t(xcb_get_maximum_request_length(connection)) * 4) {}
 
-void PutImagePresenter::Put(xcb_window_t window, const gdi::Surface& pixels,
-                            const gdi::RECT& area) {
+std::uint32_t PutImagePresenter::Put(xcb_window_t window, const gdi::Surface& pixels,
+                                     const gdi::RECT& area) {
     const std::size_t stride = format_.Stride(area.Width());
     const std::size_t room = std::min(
         BandBytes, maximumRequestBytes_ - std::min(maximumRequestBytes_, PutImageHeaderBytes));
@@ -36,32 +36,33 @@ void PutImagePresenter::Put(xcb_window_t window, const gdi::Surface& pixels,
                  rowsAsTheyAre ? MostRowsAsTheyAre : area.Height());
     if (!rowsAsTheyAre)
         band_.resize(stride * std::size_t(bandRows));
+    std::uint32_t last = 0;
     for (int top = area.top; top < area.bottom; top += bandRows) {
         const gdi::RECT band{area.left, top, area.right, std::min(top + bandRows, area.bottom)};
-        if (rowsAsTheyAre)
-            PutRows(window, pixels, band);
-        else
-            PutConverted(window, pixels, band);
+        last = rowsAsTheyAre ? PutRows(window, pixels, band) : PutConverted(window, pixels, band);
     }
     if (band_.capacity() > BandBytes) {
         band_.clear();
         band_.shrink_to_fit();
     }
+    return last;
 }
 
-void PutImagePresenter::PutConverted(xcb_window_t window, const gdi::Surface& pixels,
-                                     const gdi::RECT& band) {
+std::uint32_t PutImagePresenter::PutConverted(xcb_window_t window, const gdi::Surface& pixels,
+                                              const gdi::RECT& band) {
     const std::size_t stride = format_.Stride(band.Width());
     for (int row = 0; row < band.Height(); ++row)
         format_.Pixels.ConvertRow(pixels.Row(band.top + row) + band.left, band.Width(),
                                   band_.data() + std::size_t(row) * stride);
-    xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc_, std::uint16_t(band.Width()),
-                  std::uint16_t(band.Height()), std::int16_t(band.left), std::int16_t(band.top), 0,
-                  format_.Depth, std::uint32_t(stride * std::size_t(band.Height())), band_.data());
+    return xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc_,
+                         std::uint16_t(band.Width()), std::uint16_t(band.Height()),
+                         std::int16_t(band.left), std::int16_t(band.top), 0, format_.Depth,
+                         std::uint32_t(stride * std::size_t(band.Height())), band_.data())
+        .sequence;
 }
 
-void PutImagePresenter::PutRows(xcb_window_t window, const gdi::Surface& pixels,
-                                const gdi::RECT& band) {
+std::uint32_t PutImagePresenter::PutRows(xcb_window_t window, const gdi::Surface& pixels,
+                                         const gdi::RECT& band) {
     xcb_put_image_request_t header{};
     header.format = XCB_IMAGE_FORMAT_Z_PIXMAP;
     header.drawable = window;
@@ -79,7 +80,7 @@ void PutImagePresenter::PutRows(xcb_window_t window, const gdi::Surface& pixels,
     for (int y = band.top; y < band.bottom; ++y)
         rows_.push_back({const_cast<gdi::Surface::Pixel*>(pixels.Row(y) + band.left), rowBytes});
     const xcb_protocol_request_t request{rows_.size() - 2, nullptr, XCB_PUT_IMAGE, 1};
-    xcb_send_request(connection_, 0, rows_.data() + 2, &request);
+    return xcb_send_request(connection_, 0, rows_.data() + 2, &request);
 }
 
 } // namespace wsi::x11

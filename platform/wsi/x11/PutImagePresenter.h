@@ -15,12 +15,14 @@ class PutImagePresenter final : public Presenter {
 public:
     PutImagePresenter(xcb_connection_t* connection, xcb_gcontext_t gc, ImageFormat format);
 
-    void Put(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& area) override;
+    std::uint32_t Put(xcb_window_t window, const gdi::Surface& pixels,
+                      const gdi::RECT& area) override;
     void Seen(std::uint32_t) override {}
 
 private:
-    void PutConverted(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& band);
-    void PutRows(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& band);
+    std::uint32_t PutConverted(xcb_window_t window, const gdi::Surface& pixels,
+                               const gdi::RECT& band);
+    std::uint32_t PutRows(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& band);
 
     xcb_connection_t* connection_;
     xcb_gcontext_t gc_;

@@ -2,6 +2,7 @@
 
 #include "wsi/x11/Presenter.h"
 #include "wsi/x11/PutImagePresenter.h"
+#include "wsi/x11/SharedSegment.h"
 
 #include <optional>
 #include <xcb/shm.h>
@@ -35,7 +36,8 @@ public:
     ShmPresenter(const ShmPresenter&) = delete;
     ShmPresenter& operator=(const ShmPresenter&) = delete;
 
-    void Put(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& area) override;
+    std::uint32_t Put(xcb_window_t window, const gdi::Surface& pixels,
+                      const gdi::RECT& area) override;
     void Seen(std::uint32_t sequence) override;
 
     // Whether presents may go through the segment: false once the server refused it, and from
@@ -44,16 +46,8 @@ public:
     bool SharedMemoryAvailable() const { return !refused_; }
 
 private:
-    struct Segment {
-        xcb_shm_seg_t Id = 0;
-        std::uint8_t* Memory = nullptr;
-        std::size_t Size = 0;
-        std::optional<std::uint32_t> PendingPut; // sequence number of the put still to be done
-    };
-
     // The segment, idle and at least `bytes` large; null when it is busy or cannot be made.
-    Segment* Acquire(std::size_t bytes);
-    std::optional<Segment> Create(std::size_t bytes);
+    SharedSegment* Acquire(std::size_t bytes);
     // Whether the server has answered the first attach; a refusal ends the shared memory.
     bool FirstAttachAnswered();
     void Release();
@@ -61,7 +55,8 @@ private:
     xcb_connection_t* connection_;
     xcb_gcontext_t gc_;
     ImageFormat format_;
-    std::optional<Segment> segment_;
+    std::optional<SharedSegment> segment_;
+    std::optional<std::uint32_t> pendingPut_; // sequence number of its put still to be done
     bool attachChecked_ = false;
     std::optional<xcb_void_cookie_t> firstAttach_; // checked, its answer not yet taken
     bool refused_ = false;

@@ -24,8 +24,8 @@ int Extent(int value) {
 } // namespace
 
 X11Window::X11Window(X11WindowSystem& system, const WindowParams& params)
-    : system_(system), id_(system.CreateNativeWindow(params)), resizable_(params.Resizable),
-      pixels_(1, 1, NewPixels) {
+    : system_(system), id_(system.CreateNativeWindow(params, drawing_)),
+      resizable_(params.Resizable), pixels_(1, 1, NewPixels) {
     AdoptClientSize(params.ClientWidth, params.ClientHeight);
     system_.Register(*this);
 }
@@ -73,12 +73,11 @@ void X11Window::Present(const gdi::RECT& rect) {
     const gdi::RECT area = gdi::IntersectRect(rect, pixels_.Bounds());
     if (area.IsEmpty())
         return;
-    system_.Present(id_, pixels_, area);
+    system_.Present(*this, area);
 }
 
 bool X11Window::SetBackground(gdi::COLORREF colour) {
-    const std::uint32_t pixel = system_.ServerPixel(colour);
-    xcb_change_window_attributes(system_.Connection(), id_, XCB_CW_BACK_PIXEL, &pixel);
+    system_.SetBackground(*this, system_.ServerPixel(colour));
     return true;
 }
 
@@ -87,8 +86,7 @@ void X11Window::ClearToBackground(const gdi::RECT& rect) {
     const gdi::RECT area = gdi::IntersectRect(rect, pixels_.Bounds());
     if (area.IsEmpty())
         return;
-    xcb_clear_area(system_.Connection(), 0, id_, std::int16_t(area.left), std::int16_t(area.top),
-                   std::uint16_t(area.Width()), std::uint16_t(area.Height()));
+    system_.Clear(*this, area);
 }
 
 bool X11Window::AdoptClientSize(int width, int height) {

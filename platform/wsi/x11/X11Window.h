@@ -3,11 +3,20 @@
 #include "gdi/Surface.h"
 #include "wsi/WindowSystem.h"
 
+#include <cstdint>
 #include <xcb/xcb.h>
 
 namespace wsi {
 
 class X11WindowSystem;
+
+// Which connection a window's drawing (puts, clears, its background pixel) goes on, kept by the
+// window system: the main one until the last of it there is proven carried out, then the
+// present connection.
+struct DrawingRoute {
+    bool OnPresentConnection = false;
+    std::uint32_t LastOnMain = 0; // sequence number of the last drawing request on the main one
+};
 
 // A top-level X window. The program draws into a surface of its own; Present copies the changed
 // part to the server, so the window shows only what was presented.
@@ -33,6 +42,8 @@ public:
     void ClearToBackground(const gdi::RECT& area) override;
 
     xcb_window_t Id() const { return id_; }
+    DrawingRoute& Drawing() { return drawing_; }
+    const DrawingRoute& Drawing() const { return drawing_; }
     // Takes a client size the server reported, bounded by the screen (BoundedSurfaceSize). New
     // pixels are black. Returns false when the window had that size already, as after the
     // program's own SetClientSize.
@@ -40,6 +51,7 @@ public:
 
 private:
     X11WindowSystem& system_;
+    DrawingRoute drawing_; // before the id, which its creation sets it for
     xcb_window_t id_;
     bool resizable_;
     gdi::Surface pixels_;

@@ -6,6 +6,7 @@
 #include "wsi/LostConnection.h"
 #include "wsi/StartupDeadline.h"
 #include "wsi/x11/PutImagePresenter.h"
+#include "wsi/x11/Sequence.h"
 #include "wsi/x11/ShmPresenter.h"
 #include "wsi/x11/StartupNotification.h"
 #include "wsi/x11/X11Window.h"
@@ -201,7 +202,8 @@ bool ServerTakesShmDescriptors(xcb_connection_t* connection,
 
 } // namespace
 
-X11WindowSystem::X11WindowSystem(const std::string& displayName) : silence_(Silence(displayName)) {
+X11WindowSystem::X11WindowSystem(const std::string& displayName)
+    : display_(DisplayNameFor(displayName)), silence_(Silence(displayName)) {
     int screenNumber = 0;
     connection_.reset(Connect(displayName, screenNumber));
     xcb_connection_t* connection = connection_.get();
@@ -255,7 +257,8 @@ void X11WindowSystem::TakeAnswers() const {
     xcb_connection_t* connection = connection_.get();
     layout_ = ReadMonitors(connection, layout_.Root, asked.Monitors);
     xcb_get_maximum_request_length(connection);
-    if (ServerTakesShmDescriptors(connection, asked.ShmVersion))
+    shmDescriptors_ = ServerTakesShmDescriptors(connection, asked.ShmVersion);
+    if (shmDescriptors_)
         presenter_ = std::make_unique<x11::ShmPresenter>(connection, gc_, format_);
     else
         presenter_ = std::make_unique<x11::PutImagePresenter>(connection, gc_, format_);
@@ -263,6 +266,7 @@ void X11WindowSystem::TakeAnswers() const {
 }
 
 X11WindowSystem::~X11WindowSystem() {
+    present_.reset();
     presenter_.reset();
     xcb_free_gc(connection_.get(), gc_);
     xcb_flush(connection_.get());
@@ -279,6 +283,7 @@ std::optional<Event> X11WindowSystem::WaitEvent(std::optional<Millis> deadline) 
     for (;;) {
         if (auto event = NextEvent(readSocket))
             return event;
+        OpenPresentConnection();
         // Writing out requests can read what the server sent meanwhile into XCB's queue, where
         // the poll below would not see it.
         Flush();
@@ -314,6 +319,7 @@ std::optional<Event> X11WindowSystem::NextEvent(bool readSocket) {
     const auto next = readSocket ? xcb_poll_for_event : xcb_poll_for_queued_event;
     while (const x11::XcbReply<xcb_generic_event_t> report{next(connection_.get())}) {
         presenter_->Seen(report->full_sequence);
+        MoveDrawing(report->full_sequence);
         if (FollowScreenChange(*report))
             continue;
         if (auto event = reports_->Handle(*report)) {
@@ -324,6 +330,7 @@ std::optional<Event> X11WindowSystem::NextEvent(bool readSocket) {
         }
     }
     TakeMonitors();
+    TakeProof();
     CheckConnection();
     return std::nullopt;
 }
@@ -380,7 +387,7 @@ bool X11WindowSystem::SharedMemoryAvailable() const {
     return shm != nullptr && shm->SharedMemoryAvailable();
 }
 
-xcb_window_t X11WindowSystem::CreateNativeWindow(const WindowParams& params) {
+xcb_window_t X11WindowSystem::CreateNativeWindow(const WindowParams& params, DrawingRoute& route) {
     TakeAnswers();
     xcb_connection_t* connection = connection_.get();
     const gdi::SIZE size{std::clamp(params.ClientWidth, 1, 32767),
@@ -404,10 +411,12 @@ xcb_window_t X11WindowSystem::CreateNativeWindow(const WindowParams& params) {
             XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_FOCUS_CHANGE,
     };
     const gdi::POINT at = position.value_or(gdi::POINT{});
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, id, screen_->root, std::int16_t(at.x),
-                      std::int16_t(at.y), std::uint16_t(size.cx), std::uint16_t(size.cy), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
-                      XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK, values);
+    route.LastOnMain =
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, id, screen_->root, std::int16_t(at.x),
+                          std::int16_t(at.y), std::uint16_t(size.cx), std::uint16_t(size.cy), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
+                          XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK, values)
+            .sequence;
     x11::WindowProperties properties = PropertiesOf(id);
     properties.SetInitial(params, owner);
     properties.SetCaption(params.Caption);
@@ -425,14 +434,98 @@ std::size_t X11WindowSystem::MaximumRequestBytes() const {
     return std::size_t(xcb_get_maximum_request_length(connection_.get())) * 4;
 }
 
-void X11WindowSystem::Present(xcb_window_t window, const gdi::Surface& pixels,
-                              const gdi::RECT& area) {
+void X11WindowSystem::Present(X11Window& window, const gdi::RECT& area) {
     TakeAnswers();
-    presenter_->Put(window, pixels, area);
+    if (present_ && window.Drawing().OnPresentConnection) {
+        present_->Put(window.Id(), window.Pixels(), area);
+    } else {
+        window.Drawing().LastOnMain = presenter_->Put(window.Id(), window.Pixels(), area);
+        presented_ = true;
+        AskProof();
+    }
     Flush();
 }
 
+void X11WindowSystem::SetBackground(X11Window& window, std::uint32_t pixel) {
+    if (present_ && window.Drawing().OnPresentConnection)
+        return present_->SetBackground(window.Id(), pixel);
+    window.Drawing().LastOnMain =
+        xcb_change_window_attributes(connection_.get(), window.Id(), XCB_CW_BACK_PIXEL, &pixel)
+            .sequence;
+}
+
+void X11WindowSystem::Clear(X11Window& window, const gdi::RECT& area) {
+    if (present_ && window.Drawing().OnPresentConnection)
+        return present_->Clear(window.Id(), area);
+    window.Drawing().LastOnMain =
+        xcb_clear_area(connection_.get(), 0, window.Id(), std::int16_t(area.left),
+                       std::int16_t(area.top), std::uint16_t(area.Width()),
+                       std::uint16_t(area.Height()))
+            .sequence;
+}
+
+bool X11WindowSystem::DrawsThroughPresentConnection(const Window& window) const {
+    const auto* x11Window = dynamic_cast<const X11Window*>(&window);
+    return present_ && x11Window != nullptr && x11Window->Drawing().OnPresentConnection;
+}
+
 void X11WindowSystem::Flush() {
+    if (xcb_flush(connection_.get()) <= 0)
+        EndForLostConnection();
+    if (present_ && !present_->Flush())
+        DropPresentConnection();
+}
+
+void X11WindowSystem::OpenPresentConnection() {
+    if (!presented_ || presentTried_)
+        return;
+    presentTried_ = true;
+    if (!shmDescriptors_)
+        return;
+    present_ = x11::PresentConnection::Open(display_, screen_->root, format_, silence_);
+    AskProof();
+}
+
+void X11WindowSystem::AskProof() {
+    if (present_ && !proofAsked_)
+        proofAsked_ = xcb_get_input_focus(connection_.get()).sequence;
+}
+
+void X11WindowSystem::TakeProof() {
+    if (!proofAsked_)
+        return;
+    void* answer = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    // Only what has been read already: the wait for the answer is the loop's own.
+    if (xcb_poll_for_reply(connection_.get(), *proofAsked_, &answer, &error) == 0)
+        return;
+    std::free(answer);
+    std::free(error);
+    const std::uint32_t done = *std::exchange(proofAsked_, std::nullopt);
+    presenter_->Seen(done);
+    MoveDrawing(done);
+}
+
+void X11WindowSystem::MoveDrawing(std::uint32_t sequence) {
+    if (!present_)
+        return;
+    for (X11Window* window : windows_) {
+        DrawingRoute& route = window->Drawing();
+        if (!route.OnPresentConnection && x11::Reached(sequence, route.LastOnMain))
+            route.OnPresentConnection = true;
+    }
+}
+
+void X11WindowSystem::DropPresentConnection() {
+    present_.reset();
+    // What was sent on it may never have been carried out: the server's exposures of the whole
+    // window have the program paint it again.
+    for (X11Window* window : windows_) {
+        DrawingRoute& route = window->Drawing();
+        if (!std::exchange(route.OnPresentConnection, false))
+            continue;
+        route.LastOnMain = xcb_clear_area(connection_.get(), 1, window->Id(), 0, 0, 0, 0).sequence;
+    }
     if (xcb_flush(connection_.get()) <= 0)
         EndForLostConnection();
 }

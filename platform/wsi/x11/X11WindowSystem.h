@@ -4,8 +4,10 @@
 //
 // Implements:
 //  - windows on the screen's default visual, TrueColor of depth 15, 16, 24, 30 or 32;
-//  - presents through an MIT-SHM segment (memfd, on a local connection) once the server has
-//    shown it read the last put, else inside PutImage, as every frame of a timer alone goes;
+//  - presents through MIT-SHM segments (memfd, on a local connection) on a second connection
+//    the loop never waits on (x11::PresentConnection), once a window's drawing has moved there;
+//    until then, and where that connection cannot be had, through a segment on the main
+//    connection once the server has shown it read the last put, else inside PutImage;
 //  - keys through the core keyboard mapping (xcb-keysyms): Space, Return, Tab, Escape, Shift,
 //    Ctrl and Alt told apart, the keysym of every key for assistive technology, and the
 //    server's key repeat as it sends it, a release and a press for each repeat;
@@ -32,6 +34,7 @@
 #include "wsi/x11/DesktopResources.h"
 #include "wsi/x11/DialogPlacement.h"
 #include "wsi/x11/Keyboard.h"
+#include "wsi/x11/PresentConnection.h"
 #include "wsi/x11/Presenter.h"
 #include "wsi/x11/ReportHandler.h"
 #include "wsi/x11/WindowProperties.h"
@@ -47,6 +50,7 @@
 namespace wsi {
 
 class X11Window;
+struct DrawingRoute;
 
 // The window system on an X server, over one XCB connection: windows on the screen's default
 // visual (TrueColor of depth 15, 16, 24, 30 or 32), input, the desktop's resolution and text
@@ -58,6 +62,12 @@ class X11Window;
 // (SIGTERM, SIGINT, SIGHUP) becomes a close request for the first window. A lost
 // connection ends the process with a message and status 1. Windows must be destroyed before
 // their window system.
+//
+// Drawing goes on a second connection, the present connection, opened once the first frame is
+// out (off its path): the server orders requests within a connection only, so a window's
+// drawing moves there once a report on the main connection proves the window's last drawing
+// there carried out, and goes back to the main connection, painted again, if the present
+// connection breaks.
 class X11WindowSystem final : public WindowSystem {
 public:
     // Opens the display `displayName`, or DISPLAY's when it is empty. Throws DisplayUnavailable,
@@ -85,9 +95,15 @@ public:
     // to which the server sends nothing between two frames, presents through PutImage only.
     bool SharedMemoryAvailable() const;
 
+    // Whether `window`'s drawing goes through the present connection, and the puts there whose
+    // completion has not been read yet (none without it).
+    bool DrawsThroughPresentConnection(const Window& window) const;
+    int PresentPutsInFlight() const { return present_ ? present_->PutsInFlight() : 0; }
+
     // For the windows.
     xcb_connection_t* Connection() const { return connection_.get(); }
-    xcb_window_t CreateNativeWindow(const WindowParams& params);
+    // Creates the window, setting where its drawing goes.
+    xcb_window_t CreateNativeWindow(const WindowParams& params, DrawingRoute& route);
     x11::WindowProperties PropertiesOf(xcb_window_t window) const {
         return {connection_.get(), atoms_, window};
     }
@@ -96,8 +112,11 @@ public:
     std::uint32_t ServerPixel(gdi::COLORREF colour) const {
         return format_.Pixels.Convert(gdi::Surface::ToPixel(colour));
     }
-    void Present(xcb_window_t window, const gdi::Surface& pixels, const gdi::RECT& area);
-    // Sends what is buffered; a connection that has gone ends the process.
+    // What draws on `window`, each on the connection its drawing goes on.
+    void Present(X11Window& window, const gdi::RECT& area);
+    void SetBackground(X11Window& window, std::uint32_t pixel);
+    void Clear(X11Window& window, const gdi::RECT& area);
+    // Sends what is buffered; a main connection that has gone ends the process.
     void Flush();
     void Register(X11Window& window);
     void Forget(X11Window& window);
@@ -124,6 +143,16 @@ private:
     void CheckConnection() const;
     // Tells the launcher that the program is up (the startup-notification remove message).
     void EndLaunch();
+    // Opens the present connection once, after the first frame.
+    void OpenPresentConnection();
+    // Asks the main connection for an answer that proves the drawing sent before it done.
+    void AskProof();
+    // Takes that answer, once it has come.
+    void TakeProof();
+    // The main connection has carried out `sequence`: windows whose drawing there is done move.
+    void MoveDrawing(std::uint32_t sequence);
+    // The present connection broke: its windows draw on the main one again, painted anew.
+    void DropPresentConnection();
 
     // Start-up's questions of the extensions, until their answers are taken.
     struct ExtensionQuestions {
@@ -131,6 +160,7 @@ private:
         std::optional<xcb_randr_get_monitors_cookie_t> Monitors;
     };
 
+    std::string display_; // as given, for the present connection
     std::string silence_; // what ends a start whose display stops answering
     std::unique_ptr<xcb_connection_t, Disconnector> connection_;
     xcb_screen_t* screen_ = nullptr;
@@ -146,6 +176,11 @@ private:
     std::unique_ptr<x11::ReportHandler> reports_;
     xcb_gcontext_t gc_ = 0;
     mutable std::unique_ptr<x11::Presenter> presenter_;
+    mutable bool shmDescriptors_ = false; // whether the server takes memfd segments
+    std::unique_ptr<x11::PresentConnection> present_;
+    bool presentTried_ = false;
+    bool presented_ = false;                  // whether a first frame is out
+    std::optional<std::uint32_t> proofAsked_; // the sequence number of the question
     TerminationSignals signals_;
     MonotonicClock clock_;
     EventWait wait_{clock_, &signals_};
