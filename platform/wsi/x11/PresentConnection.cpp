@@ -56,9 +56,14 @@ PresentConnection::PresentConnection(xcb_connection_t* connection, xcb_gcontext_
 
 void PresentConnection::Put(xcb_window_t window, const gdi::Surface& pixels,
                             const gdi::RECT& area) {
-    TakeReports();
     const std::size_t stride = format_.Stride(area.Width());
-    Slot* slot = FreeSlot(stride * std::size_t(area.Height()));
+    const std::size_t bytes = stride * std::size_t(area.Height());
+    // The socket is read only when both segments wait for their completions.
+    Slot* slot = FreeSlot(bytes);
+    if (slot == nullptr) {
+        TakeReports();
+        slot = FreeSlot(bytes);
+    }
     if (slot == nullptr) {
         fallback_.Put(window, pixels, area);
         return;
@@ -93,8 +98,10 @@ int PresentConnection::PutsInFlight() const {
 }
 
 void PresentConnection::TakeReports() {
-    // Completions and errors alike carry the sequence number of the request they answer.
-    while (const XcbReply<xcb_generic_event_t> report{xcb_poll_for_event(connection_.get())}) {
+    // One read takes what the socket holds; completions and errors alike carry the sequence
+    // number of the request they answer.
+    for (XcbReply<xcb_generic_event_t> report{xcb_poll_for_event(connection_.get())}; report;
+         report.reset(xcb_poll_for_queued_event(connection_.get()))) {
         for (std::optional<Slot>& slot : slots_)
             if (slot && slot->PendingPut && Reached(report->full_sequence, *slot->PendingPut))
                 slot->PendingPut.reset();

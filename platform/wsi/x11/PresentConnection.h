@@ -14,13 +14,13 @@ namespace wsi::x11 {
 // A second connection to the server, used only to draw on windows: puts, clears and the
 // background pixel the clears use. Its socket is never waited on, so nothing the server sends
 // on it wakes the program: what came (the completions of puts, errors) is read without waiting
-// at the next present, and it is bounded by what was sent since, one event or error at most per
-// request.
+// by a present that finds both segments busy; until then it waits in the socket, one event or
+// error at most for each request sent since the last read.
 //
 // Puts go through two memfd segments (MIT-SHM 1.2) with ShmPutImage asking for a completion: a
 // segment may be written again once the completion of its put, or any later report on this
-// connection, has been read. A present that finds neither segment free puts its pixels inside
-// PutImage requests instead, never waiting for the server.
+// connection, has been read. A present that finds neither segment free, even after reading,
+// puts its pixels inside PutImage requests instead, never waiting for the server.
 //
 // The server orders requests within a connection only: a window's drawing must go either all
 // through this connection or all through the main one (X11WindowSystem decides which). Errors

@@ -96,9 +96,11 @@ public:
     bool SharedMemoryAvailable() const;
 
     // Whether `window`'s drawing goes through the present connection, and the puts there whose
-    // completion has not been read yet (none without it).
+    // completion has not been read yet (nothing while there is no present connection).
     bool DrawsThroughPresentConnection(const Window& window) const;
-    int PresentPutsInFlight() const { return present_ ? present_->PutsInFlight() : 0; }
+    std::optional<int> PresentPutsInFlight() const {
+        return present_ ? std::optional<int>(present_->PutsInFlight()) : std::nullopt;
+    }
 
     // For the windows.
     xcb_connection_t* Connection() const { return connection_.get(); }
