@@ -7,6 +7,7 @@
 #include "wsi/x11/X11Window.h"
 #include "wsi/x11/XcbReply.h"
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -68,6 +69,49 @@ void Fill(gdi::Surface& surface, const gdi::RECT& rect, gdi::COLORREF colour) {
             surface.SetPixel(x, y, colour);
 }
 
+// Lets the window system open its present connection, which it does once a frame is out, and
+// move the window's drawing there; false when the server offers none.
+bool MoveToPresentConnection(X11WindowSystem& system, const wsi::Window& window) {
+    // It is opened when the loop would sleep, after the events that have come.
+    while (system.WaitEvent(system.Now())) {
+    }
+    const wsi::Millis deadline = system.Now() + Deadline;
+    while (system.PresentPutsInFlight() && !system.DrawsThroughPresentConnection(window) &&
+           system.Now() < deadline)
+        system.WaitEvent(system.Now() + 10);
+    return system.DrawsThroughPresentConnection(window);
+}
+
+// The window's pixels once they are `expected`, or as they are at the deadline: what the present
+// connection sends is not ordered with this client's requests.
+std::vector<std::uint32_t> PixelsOnceShown(TestClient& client, xcb_window_t window, int width,
+                                           int height, const std::vector<std::uint32_t>& expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Deadline);
+    for (;;) {
+        std::vector<std::uint32_t> shown = client.Pixels(window, 0, 0, width, height);
+        if (shown == expected || std::chrono::steady_clock::now() >= deadline)
+            return shown;
+        poll(nullptr, 0, 2);
+    }
+}
+
+// What the window shows against what it should, pixel by pixel, where they differ first.
+void ExpectShown(TestClient& client, const wsi::Window& window,
+                 const std::function<std::uint32_t(int x, int y)>& expected) {
+    const gdi::SIZE size = window.ClientSize();
+    std::vector<std::uint32_t> wanted;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            wanted.push_back(expected(x, y));
+    const std::vector<std::uint32_t> shown =
+        PixelsOnceShown(client, IdOf(window), size.cx, size.cy, wanted);
+    ASSERT_EQ(shown.size(), wanted.size());
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            ASSERT_EQ(shown[std::size_t(y * size.cx + x)], wanted[std::size_t(y * size.cx + x)])
+                << "at (" << x << ", " << y << ")";
+}
+
 // One screen: the server's pixel for a colour, written out by hand for its visual.
 struct ScreenCase {
     std::string Name;
@@ -83,6 +127,8 @@ void PrintTo(const ScreenCase& c, std::ostream* out) {
 
 class PresentTest : public testing::TestWithParam<ScreenCase> {};
 
+// The first frame goes on the main connection; the ticks after it on the present connection
+// where the server offers one (memfd segments), else still on the main one.
 TEST_P(PresentTest, ShowsThePresentedPixelsInTheScreensFormat) {
     const ScreenCase& c = GetParam();
     PrivateXServer server(c.Screen, c.Arguments);
@@ -97,24 +143,25 @@ TEST_P(PresentTest, ShowsThePresentedPixelsInTheScreensFormat) {
     window->Show();
     ASSERT_TRUE(WaitFor(system, Kind::Exposed));
     window->Present(window->Pixels().Bounds());
-    // A second present of a part, which finds the segment still busy with the first or not.
-    Fill(window->Pixels(), {10, 0, 21, 30}, gdi::RGB(0x80, 0x40, 0xC0));
-    window->Present({10, 0, 21, 30});
+    EXPECT_EQ(MoveToPresentConnection(system, *window), c.SharedMemory);
+    // Ticks of parts, close enough that one may find a segment still busy with the last.
+    const gdi::RECT ticks[] = {{10, 0, 21, 30}, {25, 5, 33, 30}, {12, 3, 30, 9}};
+    const gdi::COLORREF tickColours[] = {gdi::RGB(0x80, 0x40, 0xC0), gdi::RGB(0x00, 0x00, 0xFF),
+                                         gdi::RGB(0x40, 0xFF, 0x40)};
+    for (int i = 0; i < 3; ++i) {
+        Fill(window->Pixels(), ticks[i], tickColours[i]);
+        window->Present(ticks[i]);
+    }
     RoundTrip(system);
 
     TestClient client(server.Display());
-    const std::vector<std::uint32_t> shown = client.Pixels(IdOf(*window), 0, 0, 40, 30);
-    ASSERT_EQ(shown.size(), 40u * 30u);
-    for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x) {
-            const gdi::COLORREF colour =
-                x >= 10 && x < 21 ? gdi::RGB(0x80, 0x40, 0xC0) : colours[y / 6];
-            ASSERT_EQ(
-                shown[std::size_t(y * 40 + x)],
-                c.Expected(gdi::GetRValue(colour), gdi::GetGValue(colour), gdi::GetBValue(colour)))
-                << "at (" << x << ", " << y << ")";
-        }
-    }
+    ExpectShown(client, *window, [&](int x, int y) {
+        gdi::COLORREF colour = colours[y / 6];
+        for (int i = 0; i < 3; ++i)
+            if (ticks[i].Contains(x, y))
+                colour = tickColours[i];
+        return c.Expected(gdi::GetRValue(colour), gdi::GetGValue(colour), gdi::GetBValue(colour));
+    });
 }
 
 std::uint32_t Rgb24(int r, int g, int b) {
@@ -185,6 +232,78 @@ TEST(X11WindowSystemTest, APresentLargerThanOneRequestShowsEveryRowInPlace) {
                 << "at (" << x << ", " << y << ")";
         }
     }
+}
+
+// A window's clears and background pixel go on the connection its puts go on: a clear of a
+// vacated area followed at once by a put over part of it ends with the put's pixels, and a new
+// background then a clear shows the new colour, before the drawing moves, across the move and
+// after it.
+class DrawingOrderTest : public testing::TestWithParam<bool> {};
+
+TEST_P(DrawingOrderTest, ClearsAndBackgroundsKeepTheirPlaceAmongThePuts) {
+    const bool movedFirst = GetParam();
+    PrivateXServer server("320x200x24");
+    X11WindowSystem system(server.Display());
+    const auto window = system.CreateWindow(Params(40, 30));
+    ASSERT_TRUE(window->SetBackground(gdi::RGB(0xFF, 0, 0)));
+    window->Show();
+    ASSERT_TRUE(WaitFor(system, Kind::Exposed));
+    Fill(window->Pixels(), window->Pixels().Bounds(), gdi::RGB(0, 0, 0xFF));
+    window->Present(window->Pixels().Bounds());
+    if (movedFirst) {
+        ASSERT_TRUE(MoveToPresentConnection(system, *window));
+    }
+    window->ClearToBackground({0, 0, 20, 30});
+    Fill(window->Pixels(), {0, 0, 10, 30}, gdi::RGB(0, 0xFF, 0));
+    window->Present({0, 0, 10, 30});
+    if (!movedFirst) {
+        ASSERT_TRUE(MoveToPresentConnection(system, *window));
+    }
+    ASSERT_TRUE(window->SetBackground(gdi::RGB(0xFF, 0xFF, 0)));
+    window->ClearToBackground({30, 0, 40, 30});
+    system.WaitEvent(system.Now());
+
+    TestClient client(server.Display());
+    ExpectShown(client, *window, [](int x, int) {
+        return x < 10   ? Rgb24(0, 0xFF, 0)
+               : x < 20 ? Rgb24(0xFF, 0, 0)
+               : x < 30 ? Rgb24(0, 0, 0xFF)
+                        : Rgb24(0xFF, 0xFF, 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, DrawingOrderTest, testing::Bool(), [](const auto& caseInfo) {
+    return caseInfo.param ? "OnThePresentConnection" : "AcrossTheMove";
+});
+
+// A window destroyed on the main connection while its put is in flight on the present one costs
+// an error there, read and dropped with the completions: the program goes on, the present
+// connection with it, and what waits there stays within one report for each segment's put.
+TEST(X11WindowSystemTest, AWindowDestroyedWhileItsPutIsInFlightLeavesThePresentsGoingOn) {
+    PrivateXServer server("320x200x24");
+    X11WindowSystem system(server.Display());
+    auto doomed = system.CreateWindow(Params(30, 20));
+    const auto kept = system.CreateWindow(Params(30, 20));
+    doomed->Show();
+    kept->Show();
+    kept->Present(kept->Pixels().Bounds());
+    doomed->Present(doomed->Pixels().Bounds());
+    ASSERT_TRUE(MoveToPresentConnection(system, *kept));
+    ASSERT_TRUE(system.DrawsThroughPresentConnection(*doomed));
+    Fill(doomed->Pixels(), doomed->Pixels().Bounds(), gdi::RGB(0xFF, 0, 0));
+    doomed->Present(doomed->Pixels().Bounds());
+    doomed.reset();
+
+    TestClient client(server.Display());
+    for (int tick = 0; tick < 4; ++tick) {
+        const int shade = tick * 60;
+        Fill(kept->Pixels(), kept->Pixels().Bounds(), gdi::RGB(0, shade, 0xFF));
+        kept->Present(kept->Pixels().Bounds());
+        ExpectShown(client, *kept, [shade](int, int) { return Rgb24(0, shade, 0xFF); });
+        system.WaitEvent(system.Now());
+    }
+    EXPECT_TRUE(system.DrawsThroughPresentConnection(*kept));
+    EXPECT_LE(system.PresentPutsInFlight().value_or(3), 2);
 }
 
 TEST(X11WindowSystemTest, AScreenOfAnotherVisualFailsAtOnceSayingWhich) {
