@@ -66,7 +66,7 @@ function(glyphstrip_e2e_tests prefix script)
     glyphstrip_unittest_tests(${prefix} ${script} INTERPRETER ${ARG_INTERPRETER} NAMES tests)
     set(environment ${ARG_ENVIRONMENT}
                     X11_SEND_DELETE_WINDOW=$<TARGET_FILE:x11_send_delete_window>
-                    FONTCONFIG_FILE=${GLYPHSTRIP_TEST_FONTCONFIG_FILE})
+                    ${GLYPHSTRIP_TEST_ENVIRONMENT})
     set_tests_properties(${tests} PROPERTIES
         TIMEOUT 90
         SKIP_RETURN_CODE ${GLYPHSTRIP_TEST_SKIPPED}

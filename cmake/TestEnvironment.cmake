@@ -22,3 +22,11 @@ file(CONFIGURE OUTPUT ${GLYPHSTRIP_TEST_FONTCONFIG_FILE} @ONLY CONTENT [[
   <include ignore_missing="no">@system_font_configuration@</include>
 </fontconfig>
 ]])
+
+# Every test's environment: the font configuration above, and a cache folder of the build tree
+# for what the programs keep there (their font choices), so that a test run leaves the user's own
+# cache alone: a run under the user's would write choices made under the configuration above
+# into it, and the user's next start would find them stale.
+set(GLYPHSTRIP_TEST_ENVIRONMENT
+    FONTCONFIG_FILE=${GLYPHSTRIP_TEST_FONTCONFIG_FILE}
+    XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/tests/cache)
