@@ -19,8 +19,8 @@ namespace wsi::x11 {
 // A busy segment is never waited for: a present that finds it busy sends its pixels inside
 // PutImage requests instead, which the server copies as it reads them. So a present never waits
 // for the server and never makes it send anything (no completion events, which would wake the
-// program a second time per frame). While input comes in, presents go through the segment; the
-// frames of a timer alone, between which the server sends nothing, all go through PutImage.
+// program a second time per frame). It serves the main connection: the first frame, and the
+// windows whose drawing has not moved to the present connection (PresentConnection), or cannot.
 // The segment is replaced only while it is idle: by a larger one, or by a smaller one when it is
 // much larger than presents need.
 //

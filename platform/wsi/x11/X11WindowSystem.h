@@ -89,10 +89,10 @@ public:
     bool AddWatch(DescriptorWatch& watch) override;
     void RemoveWatch(DescriptorWatch& watch) override { wait_.Watches().Remove(watch); }
 
-    // Whether presents may go through shared memory: the server takes memfd segments (MIT-SHM
-    // 1.2, on a local connection) and has not refused one. Even then a present goes through
-    // PutImage while the segment waits to be proven read (x11::ShmPresenter): a ticking window,
-    // to which the server sends nothing between two frames, presents through PutImage only.
+    // Whether presents on the main connection may go through shared memory: the server takes
+    // memfd segments (MIT-SHM 1.2, on a local connection) and has not refused one. Even then
+    // such a present goes through PutImage while the segment waits to be proven read
+    // (x11::ShmPresenter); the present connection has segments of its own.
     bool SharedMemoryAvailable() const;
 
     // Whether `window`'s drawing goes through the present connection, and the puts there whose
