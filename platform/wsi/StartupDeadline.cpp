@@ -27,20 +27,23 @@ void Arm(int seconds) {
 
 } // namespace
 
-StartupDeadline::StartupDeadline(const std::string& failure)
-    : message_(std::string(program_invocation_short_name) + ": " + failure + "\n") {
+StartupDeadline::StartupDeadline(const std::string& failure, Signals signals)
+    : message_(std::string(program_invocation_short_name) + ": " + failure + "\n"),
+      endingAtOnce_(signals == Signals::EndAtOnce) {
     expiredMessage = &message_;
     struct sigaction action {};
     action.sa_handler = OnExpired;
     sigemptyset(&action.sa_mask);
     sigaction(SIGALRM, &action, &previousAlarm_);
-    TerminationSignals::SetEndingAtOnce(true);
+    if (endingAtOnce_)
+        TerminationSignals::SetEndingAtOnce(true);
     Arm(StartupDeadlineSeconds);
 }
 
 StartupDeadline::~StartupDeadline() {
     Arm(0);
-    TerminationSignals::SetEndingAtOnce(false);
+    if (endingAtOnce_)
+        TerminationSignals::SetEndingAtOnce(false);
     sigaction(SIGALRM, &previousAlarm_, nullptr);
     expiredMessage = nullptr;
 }

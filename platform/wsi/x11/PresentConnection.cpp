@@ -23,7 +23,8 @@ bool TakesShmDescriptors(xcb_connection_t* connection, xcb_shm_query_version_coo
 std::unique_ptr<PresentConnection> PresentConnection::Open(const std::string& display,
                                                            xcb_window_t root, ImageFormat format,
                                                            const std::string& silence) {
-    const StartupDeadline deadline(silence);
+    // The loop is running: a termination signal meanwhile closes the windows as it always does.
+    const StartupDeadline deadline(silence, StartupDeadline::Signals::LeftToTheLoop);
     std::unique_ptr<xcb_connection_t, Disconnector> connection(
         xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr));
     if (xcb_connection_has_error(connection.get()))
