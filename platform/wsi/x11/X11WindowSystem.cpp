@@ -358,17 +358,13 @@ bool X11WindowSystem::FollowScreenChange(const xcb_generic_event_t& report) {
 void X11WindowSystem::TakeMonitors() {
     if (!monitorsAsked_)
         return;
-    void* answer = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    // Only what has been read already: the wait for the answer is the loop's own.
-    if (xcb_poll_for_reply(connection_.get(), *monitorsAsked_, &answer, &error) == 0)
+    const auto reply =
+        x11::ReadAnswer<xcb_randr_get_monitors_reply_t>(connection_.get(), *monitorsAsked_);
+    if (!reply)
         return;
     monitorsAsked_.reset();
-    std::free(error);
-    const x11::XcbReply<xcb_randr_get_monitors_reply_t> reply(
-        static_cast<xcb_randr_get_monitors_reply_t*>(answer));
-    if (reply)
-        layout_ = LayoutOf(layout_.Root, reply.get());
+    if (*reply)
+        layout_ = LayoutOf(layout_.Root, reply->get());
 }
 
 int X11WindowSystem::PixelsPerInch() const {
@@ -492,15 +488,9 @@ void X11WindowSystem::AskProof() {
 }
 
 void X11WindowSystem::TakeProof() {
-    if (!proofAsked_)
+    if (!proofAsked_ ||
+        !x11::ReadAnswer<xcb_get_input_focus_reply_t>(connection_.get(), *proofAsked_))
         return;
-    void* answer = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    // Only what has been read already: the wait for the answer is the loop's own.
-    if (xcb_poll_for_reply(connection_.get(), *proofAsked_, &answer, &error) == 0)
-        return;
-    std::free(answer);
-    std::free(error);
     const std::uint32_t done = *std::exchange(proofAsked_, std::nullopt);
     presenter_->Seen(done);
     MoveDrawing(done);
