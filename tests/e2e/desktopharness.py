@@ -189,6 +189,13 @@ class MutterScreen:
 
     REMOTE = "org.gnome.Mutter.RemoteDesktop"
     CAST = "org.gnome.Mutter.ScreenCast"
+    # mutter's own names, as it speaks them on the bus, for the remote desktop and the screen
+    # cast it hands out (their interfaces), the remote desktop's id and the cast's option that
+    # joins it to one.
+    REMOTE_HANDLE = REMOTE + ".Session"
+    CAST_HANDLE = CAST + ".Session"
+    REMOTE_ID = "SessionId"
+    JOIN_OPTION = "remote-desktop-session-id"
 
     def __init__(self, bus_address, runtime, timeout):
         gi = needs.module("gi")
@@ -208,12 +215,12 @@ class MutterScreen:
                                         self.REMOTE, "CreateSession")[0]
         remote_id = self._call(self.REMOTE, self._desktop_path,
                                "org.freedesktop.DBus.Properties", "Get",
-                               ("(ss)", (f"{self.REMOTE}.Session", "SessionId")))[0]
-        joined = {"remote-desktop-session-id": GLib.Variant("s", remote_id)}
+                               ("(ss)", (self.REMOTE_HANDLE, self.REMOTE_ID)))[0]
+        joined = {self.JOIN_OPTION: GLib.Variant("s", remote_id)}
         cast = self._call(self.CAST, "/org/gnome/Mutter/ScreenCast", self.CAST, "CreateSession",
                           ("(a{sv})", (joined,)))[0]
         # Cursor mode 1 draws the cursor into the pictures.
-        self._stream = self._call(self.CAST, cast, f"{self.CAST}.Session", "RecordMonitor",
+        self._stream = self._call(self.CAST, cast, self.CAST_HANDLE, "RecordMonitor",
                                   ("(sa{sv})", ("", {"cursor-mode": GLib.Variant("u", 1)})))[0]
         nodes = []
         self._bus.signal_subscribe(
@@ -239,7 +246,7 @@ class MutterScreen:
                           "NameHasOwner", ("(s)", (name,)))[0]
 
     def _remote(self, method, arguments=None):
-        return self._call(self.REMOTE, self._desktop_path, f"{self.REMOTE}.Session", method,
+        return self._call(self.REMOTE, self._desktop_path, self.REMOTE_HANDLE, method,
                           arguments)
 
     def move(self, x, y):
